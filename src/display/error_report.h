@@ -1,0 +1,24 @@
+#pragma once
+// The run-time error report: shown locally, appended to VESTIB.ERR, program end.
+#include <string>
+
+#include "door/session.h"
+
+namespace varra {
+
+// The message of an error number ("Undefined error" when unknown).
+std::string errorMessage(int number);
+// The two VESTIB.ERR line forms, without the CR LF.
+std::string errorReportLine(int number, int step, const LocalTime& at);
+std::string pendingErrorLine(int number, int step, const LocalTime& at);
+// Number as written in the game's text lines: sign position, digits, one blank.
+std::string signedNumberText(long long value);
+
+// Draws "ERROR!" in large letters of '#' from row 8, column 20, blinking
+// bright white on red; cells of clear dots are left as they are.
+void drawLargeError(LocalScreen& screen);
+
+// Shows the failure, appends it to VESTIB.ERR and ends the program.
+[[noreturn]] void reportError(Session& session, int number, int step);
+
+}  // namespace varra

@@ -1,0 +1,19 @@
+#pragma once
+// The sysop's two status lines (or the help line) on rows 24 and 25, the time
+// bookkeeping behind them, and the sysop's function keys.
+#include <cstdint>
+
+#include "door/session.h"
+
+namespace varra {
+
+// Recomputes the minutes used and left, then redraws the status lines.
+void updateStatus(Session& session);
+void toggleHelpLine(Session& session);
+
+enum class SysopKeyResult { Continue, ReturnEscape };
+// Acts on a local key code (keyCodeOf); ReturnEscape asks readInput to return
+// the Esc character at once (Esc during a chat).
+SysopKeyResult handleSysopKey(Session& session, int32_t keyCode);
+
+}  // namespace varra

@@ -1,0 +1,57 @@
+#pragma once
+// One run's state: the caller record, the platform services and the open port.
+// Every module receives the Session by reference; nothing reaches for a global.
+#include <memory>
+#include <string>
+
+#include "door/serial_port.h"
+#include "dropfiles/caller_session.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/idle_wait.h"
+#include "platform/local_keyboard.h"
+#include "platform/local_screen.h"
+#include "platform/port_opener.h"
+#include "platform/shell.h"
+
+namespace varra {
+
+// The platform services of one run, owned by main (or by a test fixture).
+struct Services {
+  Clock& clock;
+  LocalScreen& screen;
+  LocalKeyboard& keyboard;
+  Files& files;
+  Environment& environment;
+  IdleWait& idle;
+  PortOpener& ports;
+  ShellRunner& shell;
+};
+
+// An error that an earlier step absorbed; leaving the door records it.
+struct PendingError {
+  int number = 0;
+  int step = 0;
+};
+
+struct Session {
+  explicit Session(Services& services) : platform(services) {}
+
+  CallerSession caller;
+  Services& platform;
+  std::unique_ptr<SerialPort> port;  // null while no port is open
+  std::string commandLine;           // leading blanks removed, a-z upper-cased
+  PendingError pendingError;
+
+  LocalTime now() const { return platform.clock.now(); }
+  int32_t secondsNow() const { return secondsSinceMidnight(now()); }
+  Files& files() const { return platform.files; }
+  LocalScreen& screen() const { return platform.screen; }
+  // Sends to the caller when a port is open; otherwise does nothing.
+  void send(std::string_view bytes) const {
+    if (port) port->sendText(bytes);
+  }
+};
+
+}  // namespace varra

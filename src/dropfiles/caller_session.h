@@ -1,0 +1,148 @@
+#pragma once
+// The one record of the caller and the door session. A drop-file reader fills
+// the fields its format carries; the others keep their starting values.
+// Switches from drop files and settings use -1 for on and 0 for off.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varra {
+
+enum DropFileKind : int16_t {
+  kNoDropFile = 0,
+  kPcboardSys = 1,
+  kUsersSys = 2,
+  kDoorSys = 3,
+  kCallInfoBbs = 4,
+  kNoReaderKind = 5,
+  kDorInfoDef = 6,
+  kSfDoorsDat = 7,
+  kUserInfoDat = 8,
+  kGtUserBbs = 9,
+  kTribbsSys = 10,
+  kDoor32Sys = 11,
+};
+
+struct CallerSession {
+  int16_t dropFileKind = kNoDropFile;
+
+  // Caller identity and account.
+  std::string userName, firstName, lastName, aliasName;
+  std::string city, homePhone, dataPhone, password, birthDate, userComment;
+  int16_t userRecord = 0;
+  int32_t securityLevel = 0;
+  int16_t timesOn = 0;
+  std::string expertMode, protocol;
+  int16_t pageLength = 0;
+  std::string lastCallDate, lastFileScanDate, expirationDate;
+  int32_t totalUploads = 0, totalDownloads = 0;
+  int32_t totalUploadK = 0, totalDownloadK = 0;
+  int32_t downloadKToday = 0, maxDownloadK = 0, filesDownloadedToday = 0;
+  int16_t maxFilesPerDay = 0;
+  int32_t downloadBytesAllowed = 0;
+  int32_t dailyDownloadBytes = 0, totalUploadBytes = 0, totalDownloadBytes = 0;
+  int16_t messagesLeft = 0, messagesRead = 0, doorsOpened = 0, lastConference = 0;
+  std::string conferenceText, conferencesText;
+  int16_t deleteFlag = 0, elapsedTimeOn = 0, timeCredits = 0, defaultColor = 0;
+  std::string eventTime, lastCallTime;
+
+  // BBS and system data.
+  std::string dropBbsName, dropSysopFirstName, dropSysopLastName, doorSysSysopName;
+  std::string sysopName, sysopFirstName, sysopLastName;
+  std::string mainDirPath, genDirPath, usersFilePath;
+  int16_t usersSysVersion = 0;
+  std::string languageExt, nodeChatFlag, sysopFlag;
+
+  // Connection.
+  std::string baudRate, portRate;
+  int16_t comPort = 0;
+  std::string comPortText;
+  int16_t localMode = 0;  // 1: no remote caller
+  bool errorCorrecting = false;
+  int16_t nodeNumber = 0;
+  int16_t dataBits = 0;
+  int32_t socketHandle = -1;  // inherited caller descriptor (DOOR32.SYS), -1 none
+  int16_t commType = 0;       // DOOR32.SYS: 0 local, 1 serial, 2 telnet
+
+  // Time.
+  int16_t minutesLeftAtStart = 0, minutesLeft = 0, minutesUsed = 0;
+  std::string logonTime;
+  int16_t logonMinute = 0;
+  int32_t logonSeconds = 0;
+  std::string secondsLeftText;
+  int16_t timeAllowed = 0;
+  int16_t timeAdjust = 0;
+
+  // Terminal and local console.
+  bool graphics = false;
+  std::string graphicsText;
+  bool ansiEnabled = false;
+  bool screenDisplay = false;
+  int16_t printerOn = 0, pageBell = 0, callerAlarm = 0;  // -1 on, 0 off
+
+  // Format texts kept only to be written back.
+  std::string doorSysBaudText, doorSysLine39, doorSysLine40;
+  std::string userInfoLine9;
+  int16_t userInfoLine11 = 0;
+  std::string userInfoLine12;
+  int16_t userInfoLine13 = 0;
+  std::string userInfoLine16;
+  int32_t userInfoLine17 = 0, userInfoLine18 = 0;
+  std::string callInfoLine10, callInfoLine11;
+  int32_t callInfoLine16 = 0;
+  std::string callInfoLine24, callInfoLine27, callInfoLocalText, callInfoLine32;
+  std::string connectionText, callInfoLine34, callInfoLine36, callInfoDateText;
+  std::string dorInfoBaudLine, optionalLastLine;
+  int32_t sfDoorsLine8 = 0;
+  std::string sfDoorsLine9, sfDoorsAnsiText;
+  int32_t sfDoorsLine16 = 0;
+  std::string sfDoorsLine17, sfDoorsLine18, sfDoorsLine19, sfDoorsLine20;
+  std::string sfDoorsLine22, sfDoorsLine23;
+  int32_t sfDoorsLine25 = 0;
+  std::string tribbsLine15;
+
+  // Record images of the PCBoard kinds, kept whole so that bytes no field
+  // covers are written back as read.
+  std::string pcbSysRecord;    // 128 bytes
+  std::string pcbUserRecord;   // 400 bytes
+  std::string usersSysRecord;  // 258 or 285 bytes
+
+  // Door session.
+  std::string dropFilePath, bbsName;
+  int16_t doorStartMinute = 0, currentMinute = 0, minutesInDoor = 0;
+  std::string programTitle, gameTitle, versionText;
+  int16_t keyboardTimeout = 0;
+  int16_t statusLinesOff = 0;
+  std::string inputText;
+  int16_t cursorRow = 1, cursorCol = 1;
+  int16_t markupSuppressed = 0;
+  int16_t helpLineShown = 0;
+  std::string bulletinName;
+  int16_t arrowKeyInput = 0;
+
+  // The door kit's own values.
+  int32_t lastKeyTime = 0;
+  int16_t lastKeyCode = 0;
+  int16_t skipNextNewLine = 0;
+  int16_t chatActive = 0;
+  bool useFossil = false;
+  int16_t irqNumber = 0;
+  uint16_t fossilStatus = 0;
+};
+
+// Shared conversions of the drop-file readers and writers.
+
+// Leading blanks skipped, the longest numeric prefix taken ("12:30" gives 12,
+// text without a number gives 0), rounded to the nearest integer.
+double numberFromText(const std::string& text);
+// Out of the field's range: PlatformError 6 (Overflow).
+int16_t int16FromText(const std::string& text);
+int32_t int32FromText(const std::string& text);
+// "12", "-1": digits with a leading "-" for negatives, no blanks.
+std::string numberToText(int64_t value);
+// "hh:mm" to minutes since midnight.
+int16_t minutesFromTimeText(const std::string& hhmm);
+// "COM2:" gives 2. Fewer than three characters throws PlatformError 5.
+int16_t portNumberFromText(const std::string& portText);
+
+}  // namespace varra

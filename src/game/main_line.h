@@ -1,0 +1,17 @@
+#pragma once
+// The main line of a run: utility or game, from start-up to the end of a play.
+#include <string>
+#include <vector>
+
+#include "door/session.h"
+
+namespace varra {
+
+// Everything after the program name joined into one text, leading blanks
+// removed and a-z upper-cased (trailing blanks stay).
+std::string commandLineText(const std::vector<std::string>& arguments);
+
+// Runs the program for one command line; ends by throwing ProgramEnd.
+[[noreturn]] void runProgram(Session& session, const std::string& commandLine);
+
+}  // namespace varra

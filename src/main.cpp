@@ -1,0 +1,32 @@
+// varra: the door for one caller, or the setup utility with UTILITY.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "door/session.h"
+#include "game/main_line.h"
+#include "platform/errors.h"
+#include "platform/real_platform.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string commandLine = varra::commandLineText(arguments);
+  int exitCode = 0;
+  try {
+    auto platform = varra::RealPlatform::create(commandLine);
+    varra::Session session(platform->services());
+    try {
+      varra::runProgram(session, commandLine);
+    } catch (const varra::ProgramEnd& end) {
+      platform->present();
+      exitCode = end.exitCode;
+    }
+  } catch (const varra::ProgramEnd& end) {
+    exitCode = end.exitCode;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varra: %s\n", e.what());
+    exitCode = 0;
+  }
+  return exitCode;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The two ways control leaves normal flow: a failed file or device operation
+// (carrying the error number the error report shows) and the end of the program.
+#include <stdexcept>
+#include <string>
+
+namespace varra {
+
+// Error numbers shown by the error report and written to VESTIB.ERR.
+namespace errnum {
+inline constexpr int IllegalFunctionCall = 5;
+inline constexpr int Overflow = 6;
+inline constexpr int DeviceIoError = 57;
+inline constexpr int FileNotFound = 53;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadRecordNumber = 63;
+inline constexpr int BadFileName = 64;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccessError = 75;
+inline constexpr int PathNotFound = 76;
+}  // namespace errnum
+
+// A failure of a file, device or arithmetic operation. Modules catch it in
+// their error trap and hand number() with their current step to reportError.
+class PlatformError : public std::runtime_error {
+ public:
+  PlatformError(int number, const std::string& detail)
+      : std::runtime_error(detail), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// Thrown to end the program; only main catches it. Deliberately not a
+// std::exception so that no generic handler swallows it.
+struct ProgramEnd {
+  int exitCode = 0;
+};
+
+// Maps an errno value onto the error numbers above.
+int errorNumberFromErrno(int errnoValue);
+
+}  // namespace varra

@@ -1,0 +1,33 @@
+#pragma once
+// How the door waits. The input loop never spins: when a pass found nothing it
+// blocks until the caller or the local keyboard has input or the clock reaches
+// the next whole second. Pauses sleep for a number of 18.2 Hz ticks.
+#include <cstdint>
+
+namespace varra {
+
+class IdleWait {
+ public:
+  virtual ~IdleWait() = default;
+  // callerHandle: descriptor of the caller's stream, -1 when none.
+  virtual void untilInputOrNextSecond(int callerHandle) = 0;
+  // Sleeps for the given ticks; with stopOnKey a local key press ends it early
+  // (the key stays unread).
+  virtual void sleepTicks(int64_t ticks, bool stopOnKey) = 0;
+};
+
+class FakeClock;
+
+// Advances the fake clock instead of waiting.
+class FakeIdleWait final : public IdleWait {
+ public:
+  explicit FakeIdleWait(FakeClock& clock) : clock_(clock) {}
+  void untilInputOrNextSecond(int callerHandle) override;
+  void sleepTicks(int64_t ticks, bool stopOnKey) override;
+  int waits = 0;
+
+ private:
+  FakeClock& clock_;
+};
+
+}  // namespace varra

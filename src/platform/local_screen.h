@@ -1,0 +1,96 @@
+#pragma once
+// The sysop's 80 x 25 PC text screen as data. Bytes go in (text with the ANSI
+// sequences the door writes); cells come out. It knows nothing of terminals:
+// a renderer draws it, tests read its cells.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varra {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+
+// PC text attribute: bits 0-3 foreground, 4-6 background, 7 blink.
+struct Attribute {
+  uint8_t value = 0x07;
+  constexpr int foreground() const { return value & 0x0F; }
+  constexpr int background() const { return (value >> 4) & 0x07; }
+  constexpr bool blink() const { return (value & 0x80) != 0; }
+  // Foreground 16..31 means blinking foreground - 16.
+  static constexpr Attribute of(int fg, int bg) {
+    return Attribute{static_cast<uint8_t>(((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15))};
+  }
+  bool operator==(const Attribute&) const = default;
+};
+
+struct Cell {
+  uint8_t ch = ' ';  // CP437 byte
+  Attribute attr{};
+  bool operator==(const Cell&) const = default;
+};
+
+struct ScreenPosition {
+  int row = 1;  // 1..25
+  int col = 1;  // 1..80
+  bool operator==(const ScreenPosition&) const = default;
+};
+
+class LocalScreen {
+ public:
+  LocalScreen();
+
+  // Interprets text and ANSI: ESC[r;cH / f, A-D, J, K, m, s/u; CR, LF, BS, BEL.
+  // Characters are written at the cursor in the current colours; LF on the
+  // last row of the window scrolls the window.
+  void write(std::string_view bytes);
+
+  void placeCursor(int row, int col);
+  ScreenPosition cursor() const { return cursor_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  bool cursorVisible() const { return cursorVisible_; }
+
+  // fg 0..31 (16 added = blink), bg 0..7.
+  void setColours(int fg, int bg);
+  Attribute colours() const { return attr_; }
+
+  // Scrolling window, rows top..bottom (1..23 or 1..25).
+  void setWindow(int top, int bottom);
+  int windowTop() const { return windowTop_; }
+  int windowBottom() const { return windowBottom_; }
+  void clearWindow();        // blanks the window in the current colours, cursor to its top-left
+  void newLine();            // start of next window line, scrolling at the bottom
+  // Erases the character left of the cursor (from column 1: the last column of
+  // the previous row) and returns the new cursor position.
+  ScreenPosition eraseLeft();
+  void bell() { ++bells_; }
+  int bellCount() const { return bells_; }
+
+  const Cell& cell(int row, int col) const;
+  void setCell(int row, int col, Cell c);
+  // The characters of one row as text (CP437 bytes), for tests and logs.
+  std::string rowText(int row) const;
+
+  // Incremented on every change, so a renderer knows when to look.
+  uint64_t generation() const { return generation_; }
+
+ private:
+  std::array<Cell, kScreenRows * kScreenCols> cells_{};
+  ScreenPosition cursor_{};
+  ScreenPosition saved_{};
+  Attribute attr_{};
+  bool cursorVisible_ = true;
+  int windowTop_ = 1, windowBottom_ = 25;
+  int bells_ = 0;
+  uint64_t generation_ = 0;
+  std::string pendingEscape_;  // an incomplete sequence carried to the next write
+
+  void putChar(uint8_t ch);
+  void lineFeed();
+  void scrollWindow();
+  void applyEscape(const std::string& sequence);
+  void touch() { ++generation_; }
+};
+
+}  // namespace varra
