@@ -3,6 +3,7 @@
 // blocks until the caller or the local keyboard has input or the clock reaches
 // the next whole second. Pauses sleep for a number of 18.2 Hz ticks.
 #include <cstdint>
+#include <functional>
 
 namespace varra {
 
@@ -25,6 +26,8 @@ class FakeIdleWait final : public IdleWait {
   void untilInputOrNextSecond(int callerHandle) override;
   void sleepTicks(int64_t ticks, bool stopOnKey) override;
   int waits = 0;
+  // Runs at every wait, before the clock moves: a test feeds input here.
+  std::function<void()> onWait;
 
  private:
   FakeClock& clock_;

@@ -1,0 +1,72 @@
+#pragma once
+// A whole set of fake platform services around one Session, in a fresh
+// temporary game directory. Time moves only through the fake clock.
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "door/session.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/memory_port.h"
+
+namespace varra::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("varra-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct TestPlatform {
+  TempDir dir;
+  FakeClock clock;
+  LocalScreen screen;
+  FakeKeyboard keyboard;
+  Files files{dir.path()};
+  FakeEnvironment environment;
+  FakeIdleWait idle{clock};
+  MemoryPortOpener ports;
+  FakeShell shell;
+  Services services{clock, screen, keyboard, files, environment, idle, ports, shell};
+  Session session{services};
+
+  MemoryLine& line() { return *ports.line; }
+  // A remote caller with ANSI colour on an open port.
+  void connectRemoteCaller() {
+    session.port = ports.make(false);
+    session.port->openPort(PortSettings{});
+    CallerSession& c = session.caller;
+    c.localMode = 0;
+    c.ansiEnabled = c.graphics = c.screenDisplay = true;
+    c.baudRate = "38400";
+  }
+  std::filesystem::path path(const std::string& name) const { return dir.path() / name; }
+};
+
+// Runs f, which must end the program; returns the exit code.
+template <typename F>
+int exitCodeOf(F&& f) {
+  try {
+    f();
+  } catch (const ProgramEnd& end) {
+    return end.exitCode;
+  }
+  return -1;
+}
+
+}  // namespace varra::testing
