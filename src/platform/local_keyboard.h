@@ -11,10 +11,9 @@ class LocalKeyboard {
   virtual ~LocalKeyboard() = default;
   // One key without waiting; "" when none.
   virtual std::string readKey() = 0;
-  // A whole line typed with a prompt (local logon name, setup utility). The
-  // prompt is written to the local screen by the caller of this function.
-  // Returns false at end of input.
-  virtual bool readLine(std::string& line) = 0;
+  // True once the keyboard's input has ended (a closed pipe of scripted
+  // answers); readKey then only returns "".
+  virtual bool atEnd() const { return false; }
   // Descriptor a wait may poll for key presses; -1 when there is none.
   virtual int pollHandle() const { return -1; }
 };
@@ -28,21 +27,20 @@ class FakeKeyboard final : public LocalKeyboard {
     keys.pop_front();
     return k;
   }
-  bool readLine(std::string& line) override {
-    if (lines.empty()) return false;
-    line = lines.front();
-    lines.pop_front();
-    return true;
+  // Queues each byte of text as one key ("\r" for Enter).
+  void typeText(const std::string& text) {
+    for (char c : text) keys.emplace_back(1, c);
   }
+  bool atEnd() const override { return endAfterKeys && keys.empty(); }
   std::deque<std::string> keys;
-  std::deque<std::string> lines;
+  bool endAfterKeys = false;
 };
 
 // A keyboard with nothing attached (no console).
 class NoKeyboard final : public LocalKeyboard {
  public:
   std::string readKey() override { return ""; }
-  bool readLine(std::string&) override { return false; }
+  bool atEnd() const override { return true; }
 };
 
 }  // namespace varra

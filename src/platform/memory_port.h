@@ -66,7 +66,7 @@ class MemoryPort final : public SerialPort {
 
 class MemoryPortOpener final : public PortOpener {
  public:
-  std::unique_ptr<SerialPort> make(bool) override { return std::make_unique<MemoryPort>(line); }
+  std::unique_ptr<SerialPort> make(const PortRequest&) override { return std::make_unique<MemoryPort>(line); }
   std::shared_ptr<MemoryLine> line = std::make_shared<MemoryLine>();
 };
 

@@ -15,7 +15,7 @@ class SleepingWait final : public IdleWait {
 
 class NoPorts final : public PortOpener {
  public:
-  std::unique_ptr<SerialPort> make(bool) override { return nullptr; }
+  std::unique_ptr<SerialPort> make(const PortRequest&) override { return nullptr; }
 };
 
 class Real final : public RealPlatform {

@@ -48,7 +48,7 @@ struct TestPlatform {
   MemoryLine& line() { return *ports.line; }
   // A remote caller with ANSI colour on an open port.
   void connectRemoteCaller() {
-    session.port = ports.make(false);
+    session.port = ports.make(PortRequest{});
     session.port->openPort(PortSettings{});
     CallerSession& c = session.caller;
     c.localMode = 0;
