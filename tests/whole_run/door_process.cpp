@@ -1,0 +1,240 @@
+#include "whole_run/door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace varra::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void writeAllTo(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void makeRaw(int fd) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return;
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+}
+
+}  // namespace
+
+DoorProcess::DoorProcess(const Options& options) {
+  int callerChild = -1;
+  if (options.callerLine == CallerLine::Socket) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
+    callerFd_ = pair[0];
+    callerChild = pair[1];
+  } else {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    callerFd_ = master;
+    callerChild = slave;
+  }
+  int consoleSlave = -1;
+  std::string consoleName;
+  if (options.sysopConsole) {
+    char name[256];
+    if (openpty(&consoleFd_, &consoleSlave, name, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty");
+    consoleName = name;
+  }
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    setsid();
+    dup2(callerChild, 0);
+    dup2(callerChild, 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    if (chdir(options.gameDir.c_str()) != 0) _exit(126);
+    setenv("VARRA_CONSOLE", options.sysopConsole ? consoleName.c_str() : "none", 1);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    std::string binary = VARRA_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> args = options.arguments;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(callerChild);
+  if (consoleSlave >= 0) close(consoleSlave);
+  if (options.callerLine == CallerLine::Pty) makeRaw(callerFd_);
+  fcntl(callerFd_, F_SETFL, fcntl(callerFd_, F_GETFL) | O_NONBLOCK);
+  if (consoleFd_ >= 0) fcntl(consoleFd_, F_SETFL, fcntl(consoleFd_, F_GETFL) | O_NONBLOCK);
+}
+
+DoorProcess::~DoorProcess() {
+  if (exitCode_ == -2 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (callerFd_ >= 0) close(callerFd_);
+  if (consoleFd_ >= 0) close(consoleFd_);
+}
+
+void DoorProcess::sendAsCaller(const std::string& bytes) { writeAllTo(callerFd_, bytes); }
+void DoorProcess::sendAsSysop(const std::string& bytes) { writeAllTo(consoleFd_, bytes); }
+
+void DoorProcess::pump(int fd, std::string& into) {
+  if (fd < 0) return;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return;
+    into.append(buf, static_cast<size_t>(n));
+  }
+}
+
+const std::string& DoorProcess::callerBytes() {
+  pump(callerFd_, callerBytes_);
+  return callerBytes_;
+}
+
+const std::string& DoorProcess::consoleBytes() {
+  pump(consoleFd_, consoleBytes_);
+  return consoleBytes_;
+}
+
+bool DoorProcess::waitFor(int fd, std::string& buffer, const std::string& needle,
+                          std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    pump(fd, buffer);
+    if (buffer.find(needle) != std::string::npos) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+  }
+}
+
+bool DoorProcess::waitForCaller(const std::string& needle, std::chrono::milliseconds timeout) {
+  return waitFor(callerFd_, callerBytes_, needle, timeout);
+}
+
+bool DoorProcess::waitForConsole(const std::string& needle, std::chrono::milliseconds timeout) {
+  return waitFor(consoleFd_, consoleBytes_, needle, timeout);
+}
+
+void DoorProcess::hangUp() {
+  pump(callerFd_, callerBytes_);
+  close(callerFd_);
+  callerFd_ = -1;
+}
+
+int DoorProcess::waitForExit(std::chrono::milliseconds timeout) {
+  if (exitCode_ != -2) return exitCode_;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    pump(callerFd_, callerBytes_);
+    pump(consoleFd_, consoleBytes_);
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      pump(callerFd_, callerBytes_);
+      return exitCode_;
+    }
+    if (Clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      exitCode_ = -1;
+      return -1;
+    }
+    usleep(20000);
+  }
+}
+
+struct CallerScreen::Impl {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  VTermState* state = nullptr;
+};
+
+CallerScreen::CallerScreen(int rows, int cols) : impl_(new Impl) {
+  impl_->vt = vterm_new(rows, cols);
+  vterm_set_utf8(impl_->vt, 0);
+  impl_->screen = vterm_obtain_screen(impl_->vt);
+  impl_->state = vterm_obtain_state(impl_->vt);
+  vterm_screen_reset(impl_->screen, 1);
+}
+
+CallerScreen::~CallerScreen() {
+  vterm_free(impl_->vt);
+  delete impl_;
+}
+
+void CallerScreen::feed(const std::string& bytes) {
+  vterm_input_write(impl_->vt, bytes.data(), bytes.size());
+}
+
+std::string CallerScreen::row(int row) const {
+  int rows = 0, cols = 0;
+  vterm_get_size(impl_->vt, &rows, &cols);
+  std::string text;
+  for (int c = 0; c < cols; ++c) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, c}, &cell);
+    const uint32_t ch = cell.chars[0];
+    text += ch == 0 ? ' ' : static_cast<char>(ch & 0xFF);
+  }
+  return text;
+}
+
+int CallerScreen::foreground(int row, int col) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, col - 1}, &cell);
+  VTermColor fg = cell.fg;
+  if (VTERM_COLOR_IS_INDEXED(&fg)) return fg.indexed.idx + (cell.attrs.bold && fg.indexed.idx < 8 ? 8 : 0);
+  vterm_state_convert_color_to_rgb(impl_->state, &fg);
+  return -1;
+}
+
+std::string doorSysText(const std::string& userName, int minutesLeft) {
+  const std::vector<std::string> lines = {
+      "COM1:", "38400", "8", "1", "38400", "Y", "N", "N", "N", userName, "Springfield, IL",
+      "555-555-1212", "555-555-1313", "SECRET", "50", "12", "01-15-95", "3600",
+      std::to_string(minutesLeft), "GR", "24", "N", "1,2,3", "1", "12-31-99", "7", "Z", "3", "9",
+      "0", "1024", "01-01-70", "C:\\BBS", "C:\\BBS\\GEN", "Sysop Person", "Handle", "00:00", "Y",
+      "N", "N", "7", "0", "01-14-95", "13:02", "20:00", "50", "0", "100", "200",
+      "A comment", "3", "1"};
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace varra::testing

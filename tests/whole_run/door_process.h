@@ -1,0 +1,88 @@
+#pragma once
+// Runs the built varra as a BBS would: in a game directory, with the caller on
+// a socket pair (or a pty) as its standard streams and, when asked, a second
+// pty as the sysop's console. Real time: keep these runs few and short.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace varra::testing {
+
+class DoorProcess {
+ public:
+  enum class CallerLine { Socket, Pty };
+  struct Options {
+    std::filesystem::path gameDir;
+    std::vector<std::string> arguments;
+    CallerLine callerLine = CallerLine::Socket;
+    bool sysopConsole = false;  // a pty named by VARRA_CONSOLE
+    std::map<std::string, std::string> environment;
+
+    static Options in(std::filesystem::path dir, std::vector<std::string> arguments) {
+      Options o;
+      o.gameDir = std::move(dir);
+      o.arguments = std::move(arguments);
+      return o;
+    }
+  };
+
+  explicit DoorProcess(const Options& options);
+  ~DoorProcess();
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  void sendAsCaller(const std::string& bytes);
+  void sendAsSysop(const std::string& bytes);
+  // Everything the caller received so far (reads what is waiting first).
+  const std::string& callerBytes();
+  const std::string& consoleBytes();
+  // Reads until the caller's bytes contain needle or the timeout passes.
+  bool waitForCaller(const std::string& needle,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool waitForConsole(const std::string& needle,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Closes the caller's end: a hang-up.
+  void hangUp();
+  // Waits for the program to end; returns its exit code, or -1 after killing
+  // it when the timeout passed.
+  int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+ private:
+  void pump(int fd, std::string& into);
+  bool waitFor(int fd, std::string& buffer, const std::string& needle,
+               std::chrono::milliseconds timeout);
+
+  int pid_ = -1;
+  int callerFd_ = -1;
+  int consoleFd_ = -1;
+  int exitCode_ = -2;
+  std::string callerBytes_;
+  std::string consoleBytes_;
+};
+
+// The caller's screen as an independent terminal emulator (libvterm) shows it.
+class CallerScreen {
+ public:
+  CallerScreen(int rows = 25, int cols = 80);
+  ~CallerScreen();
+  CallerScreen(const CallerScreen&) = delete;
+  CallerScreen& operator=(const CallerScreen&) = delete;
+  void feed(const std::string& bytes);
+  // Row 1..rows as text; CP437 bytes come back as the same single bytes.
+  std::string row(int row) const;
+  // Foreground colour index (0..15, bright as 8..15) of one cell.
+  int foreground(int row, int col) const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// A drop file for a remote caller on standard streams, written with CR LF.
+std::string doorSysText(const std::string& userName, int minutesLeft);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace varra::testing
