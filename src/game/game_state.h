@@ -2,6 +2,7 @@
 // The game's values for one run: the sysop's settings and this play's state,
 // held beside the door session.
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "door/session.h"
@@ -52,6 +53,11 @@ struct Game {
   Session& session;
   GameSettings settings;
   GameSession play;
+  // Word choice; the main line seeds it from the time of day.
+  std::mt19937 random;
+  // The step the game's error trap reports with a failure: each step marks
+  // itself here before its file or device operations (game_steps.h).
+  int errorStep = 0;
 };
 
 }  // namespace varra
