@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "door/session.h"
+#include "game/game_state.h"
 
 namespace varra {
 
@@ -13,5 +14,9 @@ std::string commandLineText(const std::vector<std::string>& arguments);
 
 // Runs the program for one command line; ends by throwing ProgramEnd.
 [[noreturn]] void runProgram(Session& session, const std::string& commandLine);
+
+// The end of a play: settings, all-time high, the caller's record, the top
+// ten, the bulletin copies and the top-ten offer; leaves the door.
+[[noreturn]] void finishPlay(Game& game);
 
 }  // namespace varra

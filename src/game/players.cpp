@@ -1,0 +1,86 @@
+#include "game/players.h"
+
+#include <optional>
+
+#include "game/game_steps.h"
+#include "game/names.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace varra {
+namespace {
+
+// The record layout: offset and size of each field.
+struct FieldPlace {
+  size_t offset;
+  size_t size;
+};
+constexpr FieldPlace kName{0, 25};
+constexpr FieldPlace kScore{25, 4};
+constexpr FieldPlace kDate{29, 10};
+
+std::string fitted(const std::string& text, size_t size) {
+  std::string field = text.substr(0, size);
+  field.resize(size, ' ');
+  return field;
+}
+
+int64_t wholeRecords(const Files& files) {
+  if (!files.exists(kPlayersFile)) return 0;
+  return static_cast<int64_t>(files.size(kPlayersFile) / kPlayerRecordLength);
+}
+
+std::string recordOfCaller(const Game& game) {
+  return encodePlayerRecord(
+      {game.session.caller.userName, game.play.playerScore, game.play.sessionDate});
+}
+
+}  // namespace
+
+std::string encodePlayerRecord(const PlayerRecord& record) {
+  std::string bytes = fitted(record.name, kName.size);
+  const auto score = static_cast<uint32_t>(record.score);
+  for (size_t i = 0; i < kScore.size; ++i) bytes += static_cast<char>((score >> (8 * i)) & 0xFF);
+  return bytes + fitted(record.date, kDate.size);
+}
+
+PlayerRecord decodePlayerRecord(std::string_view bytes) {
+  uint32_t score = 0;
+  for (size_t i = 0; i < kScore.size; ++i)
+    score |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[kScore.offset + i])) << (8 * i);
+  return {std::string(bytes.substr(kName.offset, kName.size)), static_cast<int32_t>(score),
+          std::string(bytes.substr(kDate.offset, kDate.size))};
+}
+
+void findPlayer(Game& game) {
+  game.errorStep = gamestep::FindPlayer;
+  const Files& files = game.session.files();
+  GameSession& play = game.play;
+  if (wholeRecords(files) == 0)
+    files.writeRecord(kPlayersFile, 1,
+                      encodePlayerRecord({"DUMMY", 0, dateText(game.session.now())}));
+  const int64_t count = wholeRecords(files);
+  for (int64_t n = 1; n <= count; ++n) {
+    const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
+    if (!bytes) throw PlatformError(errnum::InputPastEnd, "players.dat: record gone");
+    const PlayerRecord record = decodePlayerRecord(*bytes);
+    if (trimmedUpper(record.name) == game.session.caller.userName) {
+      play.playerScore = record.score;
+      play.playerRecordNumber = static_cast<float>(n);
+      play.isNewPlayer = false;
+      return;
+    }
+    play.isNewPlayer = true;
+  }
+}
+
+void savePlayer(Game& game) {
+  game.errorStep = gamestep::SavePlayer;
+  const Files& files = game.session.files();
+  const int64_t number = game.play.isNewPlayer
+                             ? wholeRecords(files) + 1
+                             : static_cast<int64_t>(game.play.playerRecordNumber);
+  files.writeRecord(kPlayersFile, number, recordOfCaller(game));
+}
+
+}  // namespace varra

@@ -1,0 +1,31 @@
+#pragma once
+// players.dat: one 39-byte record per caller who finished a play this month.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+
+namespace varra {
+
+inline constexpr const char* kPlayersFile = "players.dat";
+inline constexpr int kPlayerRecordLength = 39;
+
+struct PlayerRecord {
+  std::string name;  // 25 bytes, blank-filled, longer names cut
+  int32_t score = 0;  // 4 bytes, least significant first
+  std::string date;   // 10 bytes, mm-dd-yyyy
+  bool operator==(const PlayerRecord&) const = default;
+};
+
+std::string encodePlayerRecord(const PlayerRecord& record);
+PlayerRecord decodePlayerRecord(std::string_view bytes);
+
+// Looks the caller up (writing the DUMMY placeholder into an empty file);
+// sets play.playerScore, play.playerRecordNumber and play.isNewPlayer.
+void findPlayer(Game& game);
+// Stores the caller's running score: over the record found, or after the
+// last whole record for a new player.
+void savePlayer(Game& game);
+
+}  // namespace varra

@@ -1,0 +1,88 @@
+#include "game/scores_log.h"
+
+#include "display/error_report.h"
+#include "display/text_output.h"
+#include "door/caller_input.h"
+#include "door/leave_door.h"
+#include "door/screen_file.h"
+#include "game/game_steps.h"
+#include "game/names.h"
+#include "game/settings.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace varra {
+namespace {
+
+void showLine(Session& session, const char* text, int row, int blink) {
+  showText(session, text, 15, 0, blink, 0, row, 1, 0, 1, 0, 1);
+}
+
+// One copy; a failure is shown at row 20 of the local screen only, where the
+// command interpreter's own message used to appear.
+void copyBulletin(Session& session, const char* from, const std::string& to) {
+  try {
+    session.files().copy(from, to);
+  } catch (const PlatformError& e) {
+    LocalScreen& screen = session.screen();
+    screen.placeCursor(20, 1);
+    screen.write(std::string("Cannot copy ") + from + " to " + to + ": " +
+                 errorMessage(e.number()) + "\r\n");
+  }
+}
+
+}  // namespace
+
+std::string logEntryLine(const std::string& userName, const LocalTime& at) {
+  return userName + " enter the door on " + dateText(at) + " at " + timeText(at);
+}
+
+void writeLogEntry(Game& game) {
+  game.errorStep = gamestep::LogEntry;
+  Session& session = game.session;
+  session.files().append(kLogFile, logEntryLine(session.caller.userName, session.now()) + "\r\n");
+}
+
+void checkAllTimeHigh(Game& game) {
+  game.errorStep = gamestep::AllTimeHigh;
+  Session& session = game.session;
+  GameSettings& s = game.settings;
+  showLine(session, "^--^ Checking ALLTIME HIGH SCORE ^--^", 1, 0);
+  const Fixed4 score = Fixed4::whole(game.play.playerScore);
+  if (score <= s.allTimeHighScore) return;
+  showLine(session, "^--^ You have the ALLTIME HIGH SCORE!! ^--^", 3, 1);
+  s.allTimeHighName = session.caller.userName;
+  s.allTimeHighScore = score;
+  s.allTimeHighDate = dateText(session.now());
+  writeSettings(game);
+}
+
+bool bulletinCopiesOff(const std::string& colourBulletinPath) {
+  return trimmedUpper(colourBulletinPath) == "NONE";
+}
+
+void copyBulletins(Game& game) {
+  game.errorStep = gamestep::CopyBulletins;
+  Session& session = game.session;
+  showLine(session, "^--^ Writing Bulletins ^--^", 5, 0);
+  if (bulletinCopiesOff(game.settings.colourBulletinPath)) return;
+  copyBulletin(session, kColourBulletin, game.settings.colourBulletinPath);
+  copyBulletin(session, kPlainBulletin, game.settings.asciiBulletinPath);
+}
+
+void offerTopTen(Game& game) {
+  game.errorStep = gamestep::OfferTopTen;
+  Session& session = game.session;
+  showLine(session, "Would you like to view the %^TOP TEN^ (Y/N)", 7, 0);
+  readInput(session, 1, 180, 0, 0, 1, "", 0, 0, 22, 1, 0);
+  const std::string& key = session.caller.inputText;
+  if (key == "Y" || key == "y") {
+    clearScreen(session, 0);
+    showScreenFile(session, kColourBulletin, 0, 0);
+    waitForEnter(session);
+  }
+  clearScreen(session, 0);
+  leaveDoor(session, "Y");
+}
+
+}  // namespace varra

@@ -1,0 +1,33 @@
+#pragma once
+// The game's two clocks: today.dat (plays per day) and the monthly reset of
+// players.dat, last month's top player and the top-ten list.
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+
+namespace varra {
+
+inline constexpr const char* kTodayFile = "today.dat";
+inline constexpr const char* kTopTenDataFile = "varra!.bul";
+
+// Creates today.dat with its placeholder line "JOE NOBODY" when it is missing.
+void createTodayFile(Game& game);
+
+// On the first run of a day: new maintenance date, today.dat emptied, and on
+// the first run of a month resetMonth.
+void runDailyUpkeep(Game& game);
+// The month test: a month number above the stored one, or December to January.
+bool isNewMonth(float maintenanceMonth, std::string_view currentDate);
+void resetMonth(Game& game);
+
+enum class PlayCount { Allowed, OutOfPlays };
+// Sets play.playNumber from today.dat.
+PlayCount countPlaysToday(Game& game);
+// Appends the caller's name to today.dat: the play counts from here.
+void recordPlayToday(Game& game);
+// The count and, when allowed, the record of this play: the one place that
+// reads and then extends today.dat.
+PlayCount takePlayToday(Game& game);
+
+}  // namespace varra
