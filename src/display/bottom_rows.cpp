@@ -1,0 +1,31 @@
+#include "display/bottom_rows.h"
+
+#include <string>
+
+namespace varra {
+
+// Prints at a row and column in the given colours and returns the column
+// after the text. Cells are set directly: the arrows are glyphs 24..27, which
+// the console stream would take for control bytes (27 is ESC), and a write
+// into column 80 of row 25 would scroll the screen. Text past column 80 is
+// cut off.
+int printAt(LocalScreen& screen, int row, int col, int fg, int bg, std::string_view text) {
+  screen.setColours(fg, bg);
+  for (const char ch : text) {
+    if (col > kScreenCols) break;
+    screen.setCell(row, col++, Cell{static_cast<uint8_t>(ch), screen.colours()});
+  }
+  return col;
+}
+
+bool isPcboardKind(const CallerSession& c) {
+  return c.dropFileKind == kPcboardSys || c.dropFileKind == kUsersSys;
+}
+
+void clearBottomRows(LocalScreen& screen) {
+  const std::string blanks(kScreenCols, ' ');
+  printAt(screen, 24, 1, kInk, kPaper, blanks);
+  printAt(screen, 25, 1, kInk, kPaper, blanks);
+}
+
+}  // namespace varra

@@ -1,0 +1,18 @@
+#pragma once
+// Shared by the status lines and the sysop keys: drawing on rows 24 and 25.
+#include <string_view>
+
+#include "door/session.h"
+
+namespace varra {
+
+inline constexpr int kInk = 0, kPaper = 7;  // black on light grey
+
+// PCBoard drop files carry the sysop-next mark and get their own key legend.
+bool isPcboardKind(const CallerSession& c);
+// Prints at a row and column in the given colours; returns the next column.
+int printAt(LocalScreen& screen, int row, int col, int fg, int bg, std::string_view text);
+// Rows 24 and 25 blank in black on light grey.
+void clearBottomRows(LocalScreen& screen);
+
+}  // namespace varra

@@ -1,0 +1,107 @@
+// The run-time error report: the single end point of every trapped failure.
+#include "display/error_report.h"
+
+#include <array>
+#include <exception>
+
+#include "display/large_letters.h"
+#include "platform/errors.h"
+
+namespace varra {
+
+namespace {
+
+struct ErrorText {
+  int number;
+  std::string_view message;
+};
+
+constexpr std::array<ErrorText, 31> kErrorTexts = {{
+    {1, "NEXT without FOR"},       {2, "Syntax Error"},
+    {3, "RETURN without GOSUB"},   {4, "Out of DATA"},
+    {5, "Illegal Function Call"},  {6, "Overflow"},
+    {7, "Out of Memory"},          {9, "Subscript out of range"},
+    {10, "Duplicate Definition"},  {11, "Division by Zero"},
+    {13, "Type Mismatch"},         {14, "Out of String Space"},
+    {24, "Device Timeout"},        {26, "FOR without NEXT"},
+    {29, "WHILE without WEND"},    {30, "WEND without WHILE"},
+    {50, "FIELD overflow"},        {52, "Bad File Number"},
+    {53, "File not found"},        {54, "Bad File Mode"},
+    {55, "File already OPEN"},     {57, "Device I/O Error"},
+    {58, "File Already Exists"},   {61, "Disk Full"},
+    {62, "Input Past End"},        {63, "Bad record number"},
+    {64, "Bad file name"},         {68, "Device unavailable"},
+    {70, "Permission denied"},     {75, "Path/File access error"},
+    {76, "Path not found"},
+}};
+
+constexpr std::string_view kErrorFile = "VESTIB.ERR";
+constexpr int kWaitTicks = 37;  // two seconds of the 18.2 Hz timer
+
+// Steps of the start-up and the drop-file readers, reached before the session
+// is set up: the report is shown locally whatever the drop file said.
+bool isStartUpStep(int step) {
+  return step >= 10 && step <= 70 && step % 10 == 0;
+}
+
+void showReport(LocalScreen& screen, int number) {
+  screen.clearWindow();
+  screen.bell();
+  drawLargeError(screen);
+  screen.placeCursor(20, 20);
+  screen.setColours(28, 0);
+  screen.write(errorMessage(number));
+  screen.setColours(15, 0);
+  screen.write("  Aborting.......\r\n");
+}
+
+std::string errorLine(std::string_view stepLabel, int number, int step, const LocalTime& at) {
+  return "Vestibule: ERROR # " + signedNumberText(number) + std::string(stepLabel) +
+         signedNumberText(step) + " ON " + dateText(at) + " AT " + timeText(at);
+}
+
+}  // namespace
+
+std::string errorMessage(int number) {
+  for (const ErrorText& e : kErrorTexts) {
+    if (e.number == number) return std::string(e.message);
+  }
+  return "Undefined error";
+}
+
+std::string errorReportLine(int number, int step, const LocalTime& at) {
+  return errorLine(" in Line", number, step, at);
+}
+
+std::string pendingErrorLine(int number, int step, const LocalTime& at) {
+  return errorLine(" AT LINE ", number, step, at);
+}
+
+std::string signedNumberText(long long value) {
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+}
+
+void drawLargeError(LocalScreen& screen) {
+  drawLargeText(screen, "ERROR!", 8, 20, '#', Attribute::of(31, 4));
+}
+
+void reportError(Session& session, int number, int step) {
+  CallerSession& c = session.caller;
+  if (isStartUpStep(step)) {
+    c.localMode = 1;
+    c.screenDisplay = true;
+  }
+  showReport(session.screen(), number);
+  session.platform.idle.sleepTicks(kWaitTicks, true);
+  try {
+    session.files().append(std::string(kErrorFile),
+                           errorReportLine(number, step, session.now()) + "\r\n");
+  } catch (const std::exception&) {
+    // A failure of the report's own file is not reported again.
+  }
+  throw ProgramEnd{0};
+}
+
+}  // namespace varra

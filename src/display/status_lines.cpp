@@ -1,0 +1,159 @@
+// The sysop's bottom lines: the time bookkeeping, the two status lines or the
+// help line on rows 24 and 25 of the local screen.
+#include "display/status_lines.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "display/bottom_rows.h"
+#include "display/error_report.h"
+
+namespace varra {
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+
+// PC glyphs of the arrows in the help line.
+constexpr char kArrowUp = '\x18', kArrowDown = '\x19', kArrowRight = '\x1a', kArrowLeft = '\x1b';
+
+// Opens rows 24 and 25 for drawing: full window, cursor hidden, rows blank.
+void beginBottomRows(LocalScreen& screen) {
+  screen.setWindow(1, kScreenRows);
+  screen.setCursorVisible(false);
+  clearBottomRows(screen);
+}
+
+// Back to the session's window with the cursor where the caller's is.
+void endBottomRows(Session& session) {
+  LocalScreen& screen = session.screen();
+  screen.setWindow(1, 23);
+  screen.setColours(15, 0);
+  screen.placeCursor(session.caller.cursorRow, session.caller.cursorCol);
+  screen.setCursorVisible(true);
+}
+
+int printNodeNumber(LocalScreen& screen, const CallerSession& c) {
+  const std::string node = std::to_string(c.nodeNumber) + (c.nodeNumber < 10 ? " " : "");
+  return printAt(screen, 24, 1, 14, 4, node);
+}
+
+// Minutes right-aligned to end in column 73: four columns when above 999, else three.
+void printMinutes(LocalScreen& screen, int row, int minutes) {
+  std::string text = std::to_string(minutes);
+  const int width = minutes > 999 ? 4 : 3;
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  printAt(screen, row, 74 - width, kInk, kPaper, text);
+}
+
+std::string withThousands(int value) {
+  std::string digits = std::to_string(value);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+  return digits;
+}
+
+// "##,###", "#,###", "###" and "##" are exactly filled by the numbers that
+// reach them; below 10 the number stands with its sign position and a blank.
+std::string timesOnText(int timesOn) {
+  if (timesOn > 999) return withThousands(timesOn);
+  if (timesOn > 9) return std::to_string(timesOn);
+  return signedNumberText(timesOn);
+}
+
+std::string hoursAndMinutes(const LocalTime& t) { return timeText(t).substr(0, 5); }
+
+void drawStatusLines(Session& session, const LocalTime& now) {
+  const CallerSession& c = session.caller;
+  LocalScreen& screen = session.screen();
+
+  int col = printNodeNumber(screen, c);
+  const bool corrected = c.localMode == 0 && c.errorCorrecting;
+  col = printAt(screen, 24, col, kInk, kPaper,
+                "(" + c.baudRate + (corrected ? "E" : "") + ") " + c.userName);
+  const std::string title = c.programTitle + c.versionText;
+  int titleCol = (79 - static_cast<int>(title.size())) / 2;
+  if (col > titleCol) titleCol = col + 2;
+  printAt(screen, 24, titleCol, kInk, kPaper, title);
+  printMinutes(screen, 24, c.minutesUsed);
+  if (isPcboardKind(c)) printAt(screen, 24, 74, 16, kPaper, c.sysopFlag.substr(0, 1));
+  printAt(screen, 24, 75, kInk, kPaper, c.logonTime);
+
+  printAt(screen, 25, 1, kInk, kPaper, c.ansiEnabled ? "G" : "A");
+  printAt(screen, 25, 3, kInk, kPaper, "(" + c.lastCallDate + ")  ");
+  printAt(screen, 25, 15, kInk, kPaper, "Sec(0)=" + std::to_string(c.securityLevel));
+  printAt(screen, 25, 27, kInk, kPaper,
+          "Times On=" + timesOnText(c.timesOn) + "  Up:Dn=" + std::to_string(c.totalUploads) +
+              ":" + std::to_string(c.totalDownloads));
+  printAt(screen, 25, 60, kInk, kPaper, "HOME=Help");
+  printMinutes(screen, 25, c.minutesLeft);
+  printAt(screen, 25, 75, kInk, kPaper, hoursAndMinutes(now));
+}
+
+std::string keyLegend(const CallerSession& c) {
+  using namespace std::string_literals;
+  if (isPcboardKind(c)) {
+    return "ALT-N = NEXT   ALT-X = DOS    "s + kArrowUp + " = Time+   " + kArrowDown +
+           " = Time-   " + kArrowRight + " = Level+   " + kArrowLeft + " = Level-";
+  }
+  return " "s + kArrowUp + " = Add Time     " + kArrowDown + " = Subtract Time     " + kArrowRight +
+         " = Add Level     " + kArrowLeft + " = Subtract Level ";
+}
+
+// The three console switches and the columns of their marks in the help line.
+struct SwitchMark {
+  int16_t CallerSession::*flag;
+  int col;
+};
+constexpr std::array<SwitchMark, 3> kSwitchMarks = {{
+    {&CallerSession::printerOn, 12}, {&CallerSession::pageBell, 24}, {&CallerSession::callerAlarm, 47}}};
+
+void drawHelpLine(Session& session) {
+  const CallerSession& c = session.caller;
+  LocalScreen& screen = session.screen();
+  const int col = printNodeNumber(screen, c);
+  printAt(screen, 24, col, kInk, kPaper, keyLegend(c));
+  printAt(screen, 25, 1, kInk, kPaper,
+          "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
+  for (const SwitchMark& mark : kSwitchMarks) {
+    printAt(screen, 25, mark.col, kInk, kPaper, c.*mark.flag == -1 ? "Y" : "N");
+  }
+}
+
+}  // namespace
+
+void updateStatus(Session& session) {
+  CallerSession& c = session.caller;
+  const LocalTime now = session.now();
+  int current = now.hour * 60 + now.minute;
+  if (c.doorStartMinute > current) current += kMinutesPerDay;  // started before midnight
+  c.currentMinute = static_cast<int16_t>(current);
+  c.minutesInDoor = static_cast<int16_t>(current - c.doorStartMinute);
+  int used = current - c.logonMinute;
+  if (used < 0) used += kMinutesPerDay;
+  c.minutesUsed = static_cast<int16_t>(used);
+  const int left = c.minutesLeftAtStart - c.timeAdjust - c.minutesInDoor;
+  c.minutesLeft = static_cast<int16_t>(left < 1 ? 0 : left);
+
+  if (!c.screenDisplay || c.statusLinesOff != 0) return;
+  c.helpLineShown = 0;
+  beginBottomRows(session.screen());
+  drawStatusLines(session, now);
+  endBottomRows(session);
+}
+
+void toggleHelpLine(Session& session) {
+  CallerSession& c = session.caller;
+  if (c.helpLineShown == 0) {
+    c.helpLineShown = 1;
+    if (!c.screenDisplay || c.statusLinesOff != 0) return;
+    beginBottomRows(session.screen());
+    drawHelpLine(session);
+    endBottomRows(session);
+  } else {
+    c.helpLineShown = 0;
+    if (c.screenDisplay) updateStatus(session);
+  }
+}
+
+}  // namespace varra

@@ -1,0 +1,242 @@
+// Module DISPLAY (with CLREOL): colour-code markup rendered as ANSI for the
+// caller, mirrored on the local screen, at the tracked cursor position.
+#include "display/text_output.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "display/status_lines.h"
+
+namespace varra {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr std::string_view kReset = "\x1b[0m";
+constexpr int kLastRow = 23;
+constexpr int kLastCol = 80;
+
+// Foreground prefixes of the 16 PC colours; backgrounds 0..7 as suffixes.
+constexpr std::array<std::string_view, 16> kForegrounds = {
+    "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
+    "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+constexpr std::array<std::string_view, 8> kBackgrounds = {"40m", "44m", "42m", "46m",
+                                                         "41m", "45m", "43m", "47m"};
+
+// The seven delimiters and the bright colour of their stretches.
+struct MarkupCode {
+  char delimiter;
+  int colour;
+};
+constexpr std::array<MarkupCode, 7> kCodes = {{
+    {'@', 11}, {'^', 12}, {'|', 13}, {'{', 14}, {'}', 15}, {'~', 9}, {'`', 10}}};
+
+const MarkupCode* codeFor(char c) {
+  for (const MarkupCode& code : kCodes) {
+    if (code.delimiter == c) return &code;
+  }
+  return nullptr;
+}
+
+// S(colour, bg), or its blink form: up to 7 the intensity digit becomes 5;
+// above 7 a second sequence with 5 follows, keeping the bright foreground.
+std::string sequence(const CallerSession& caller, int colour, int bg, bool blink) {
+  std::string s = colourSequence(caller, colour, bg).joined();
+  if (!blink) return s;
+  std::string blinking = s;
+  blinking[2] = '5';
+  return colour <= 7 ? blinking : s + blinking;
+}
+
+std::string withCase(std::string_view text, int caseMode) {
+  std::string out(text);
+  for (char& c : out) {
+    if (caseMode == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (caseMode == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The colour rendering together with which of its bytes are the text's own
+// characters; the plain rendering is exactly those bytes.
+class Rendering {
+ public:
+  Rendering(std::string base, std::string_view text)
+      : bytes_(std::move(base)), shown_(bytes_.size(), false) {
+    bytes_.append(text);
+    shown_.resize(bytes_.size(), true);
+  }
+
+  // Renders every code, scanning left to right and resuming at the first
+  // character of each stretch so that codes inside it are rendered too.
+  void renderCodes(const CallerSession& caller, int bg, const std::string& baseSequence) {
+    std::size_t pos = 0;
+    while (pos < bytes_.size()) {
+      const MarkupCode* code = shown_[pos] ? codeFor(bytes_[pos]) : nullptr;
+      const std::size_t close = code ? bytes_.find(code->delimiter, pos + 1) : std::string::npos;
+      if (close == std::string::npos) {
+        ++pos;
+        continue;
+      }
+      const Prefix prefix = prefixBefore(pos);
+      const int colour = code->colour - (prefix.dim ? 8 : 0);
+      const std::string opening = std::string(kReset) + sequence(caller, colour, bg, prefix.blink);
+      replace(close, 1, std::string(kReset) + baseSequence);
+      replace(pos - prefix.length, prefix.length + 1, opening);
+      pos = pos - prefix.length + opening.size();
+    }
+  }
+
+  const std::string& colour() const { return bytes_; }
+  std::string plain() const {
+    std::string p;
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+      if (shown_[i]) p += bytes_[i];
+    }
+    return p;
+  }
+
+ private:
+  struct Prefix {
+    std::size_t length = 0;
+    bool dim = false;
+    bool blink = false;
+  };
+
+  // "%*" or "*%" first, then a single "*" or "%", right before the delimiter.
+  Prefix prefixBefore(std::size_t pos) const {
+    auto at = [&](std::size_t back) { return pos >= back && shown_[pos - back] ? bytes_[pos - back] : '\0'; };
+    const char one = at(1), two = at(2);
+    if ((two == '%' && one == '*') || (two == '*' && one == '%')) return {2, true, true};
+    if (one == '*') return {1, true, false};
+    if (one == '%') return {1, false, true};
+    return {};
+  }
+
+  void replace(std::size_t from, std::size_t count, const std::string& inserted) {
+    bytes_.replace(from, count, inserted);
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(from),
+                 shown_.begin() + static_cast<std::ptrdiff_t>(from + count));
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(from), inserted.size(), false);
+  }
+
+  std::string bytes_;
+  std::vector<bool> shown_;
+};
+
+int16_t clamped(int value, int low, int high) {
+  return static_cast<int16_t>(std::clamp(value, low, high));
+}
+
+}  // namespace
+
+ColourSequence colourSequence(const CallerSession& caller, int fg, int bg) {
+  ColourSequence s{std::string(1, kEsc) + "[1;37;", "40m"};
+  if (!caller.graphics) return s;
+  if (fg >= 0 && fg <= 15) s.foreground = std::string(1, kEsc).append(kForegrounds[fg]);
+  if (bg >= 1 && bg <= 7) s.background = kBackgrounds[bg];
+  return s;
+}
+
+void showText(Session& session, std::string_view text, int fg, int bg, int blink, int bell,
+              int row, int col, int newLine, int centre, int caseMode, int markup) {
+  CallerSession& c = session.caller;
+  if (row != 0) c.cursorRow = static_cast<int16_t>(row);
+  if (col != 0) c.cursorCol = static_cast<int16_t>(col);
+
+  const std::string baseSequence = sequence(c, fg, bg, blink != 0);
+  Rendering rendering(baseSequence, withCase(text, caseMode));
+  if (markup != 0 && c.markupSuppressed == 0) rendering.renderCodes(c, bg, baseSequence);
+  const std::string plain = rendering.plain();
+
+  c.cursorRow = clamped(c.cursorRow, 1, kLastRow);
+  c.cursorCol = clamped(c.cursorCol, 1, kLastCol);
+  if (centre == 1 && plain.size() <= 80) {
+    c.cursorCol = static_cast<int16_t>(std::max<int>(1, (80 - static_cast<int>(plain.size())) / 2));
+  }
+
+  std::string out;
+  if (c.ansiEnabled) {
+    out = std::string(1, kEsc) + "[" + std::to_string(c.cursorRow) + ";" +
+          std::to_string(c.cursorCol) + "f" + (c.graphics ? rendering.colour() : plain) +
+          std::string(kReset);
+  } else {
+    out = plain;
+  }
+  if (c.screenDisplay) {
+    session.screen().placeCursor(c.cursorRow, c.cursorCol);
+    session.screen().write(out);
+  }
+  if (c.localMode == 0) session.send(bell != 0 ? out + '\a' : out);
+
+  c.cursorCol = clamped(c.cursorCol + static_cast<int>(std::min<std::size_t>(plain.size(), 80)), 1,
+                        kLastCol);
+  if (newLine != 0) newLines(session, 1);
+  session.screen().setColours(15, 0);
+  c.markupSuppressed = 0;
+}
+
+void newLines(Session& session, int count) {
+  CallerSession& c = session.caller;
+  if (count < 1) return;
+  LocalScreen& screen = session.screen();
+  for (int i = 0; i < count; ++i) {
+    if (c.localMode == 0) session.send("\r\n");
+    if (c.screenDisplay) {
+      if (screen.windowTop() != 1 || screen.windowBottom() != kLastRow) screen.setWindow(1, kLastRow);
+      screen.newLine();
+    }
+    if (++c.cursorRow > kLastRow) {
+      // The caller's screen scrolled; a lone CR as the last input already moved it.
+      if (c.localMode == 0 && c.inputText != "\r") session.send("\r\n");
+      c.cursorRow = kLastRow;
+    }
+  }
+  c.cursorCol = 1;
+}
+
+void clearScreen(Session& session, int bg) {
+  CallerSession& c = session.caller;
+  c.cursorRow = 1;
+  c.cursorCol = 1;
+  if (bg > 31) {
+    bg = 0;
+  } else if (bg >= 8) {
+    bg %= 8;
+  }
+  const std::string clear = colourSequence(c, 15, bg).joined() + "\x1b[2J";
+  if (c.localMode == 0) session.send(c.ansiEnabled ? clear : std::string(1, '\f'));
+  if (c.screenDisplay) {
+    LocalScreen& screen = session.screen();
+    screen.placeCursor(1, 1);
+    if (c.ansiEnabled) {
+      screen.write(clear + "\r\n");
+    } else {
+      screen.clearWindow();
+    }
+    updateStatus(session);
+  }
+}
+
+void clearToEndOfLine(Session& session, int row, int col, int bg) {
+  CallerSession& c = session.caller;
+  if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
+  const std::string erase = colourSequence(c, 15, bg).joined() + "\x1b[0K";
+  if (c.screenDisplay) {
+    // No line end locally: on row 23 it would scroll the mirror of the
+    // caller's screen, and the cursor is placed again below anyway.
+    session.screen().placeCursor(row, col);
+    session.screen().write(erase);
+  }
+  if (c.localMode == 0) {
+    showText(session, "", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
+    session.send(erase);
+  }
+  showText(session, "", 0, 0, 0, 0, c.cursorRow, c.cursorCol, 0, 0, 0, 0);
+  session.screen().placeCursor(c.cursorRow, c.cursorCol);
+}
+
+}  // namespace varra
