@@ -77,12 +77,6 @@ std::string pendingErrorLine(int number, int step, const LocalTime& at) {
   return errorLine(" AT LINE ", number, step, at);
 }
 
-std::string signedNumberText(long long value) {
-  const unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
-}
-
 void drawLargeError(LocalScreen& screen) {
   drawLargeText(screen, "ERROR!", 8, 20, '#', Attribute::of(31, 4));
 }

@@ -1,0 +1,316 @@
+#include "display/text_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_platform.h"
+
+namespace varra {
+namespace {
+
+using testing::TestPlatform;
+
+class TextOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tp.connectRemoteCaller();
+    caller().statusLinesOff = 1;  // keep the status lines out of these tests
+  }
+  CallerSession& caller() { return tp.session.caller; }
+  std::string sent() { return tp.line().takeSent(); }
+
+  TestPlatform tp;
+};
+
+TEST_F(TextOutput, WorkedExampleWithColour) {
+  showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)", 15, 0, 0, 0, 7, 1, 0, 1, 0, 1);
+  EXPECT_EQ(sent(),
+            "\x1b[7;20f\x1b[1;37;40mWould you like to view the \x1b[0m\x1b[1;31;40m\x1b[5;31;40m"
+            "TOP TEN\x1b[0m\x1b[1;37;40m (Y/N)\x1b[0m");
+  EXPECT_EQ(caller().cursorRow, 7);
+  EXPECT_EQ(caller().cursorCol, 60);
+}
+
+TEST_F(TextOutput, WorkedExampleWithoutColour) {
+  caller().graphics = false;
+  showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)", 15, 0, 0, 0, 7, 1, 0, 1, 0, 1);
+  EXPECT_EQ(sent(), "\x1b[7;20fWould you like to view the TOP TEN (Y/N)\x1b[0m");
+  EXPECT_EQ(caller().cursorCol, 60);
+}
+
+// One showText at (1, 1); `colour` is what goes between the position and the
+// closing ESC[0m with colour, `plain` what goes there without.
+struct MarkupCase {
+  const char* name;
+  const char* text;
+  int fg, bg, blink, caseMode, markup, suppressed;
+  const char* colour;
+  const char* plain;
+};
+
+const MarkupCase kMarkupCases[] = {
+    {"LoneDelimiterIsLiteral", "price @ 5 each", 7, 0, 0, 0, 1, 0,
+     "\x1b[0;37;40mprice @ 5 each", "price @ 5 each"},
+    {"TwoCodesBothBrightCyan", "@a@ and @b@", 7, 0, 0, 0, 1, 0,
+     "\x1b[0;37;40m\x1b[0m\x1b[1;36;40ma\x1b[0m\x1b[0;37;40m and "
+     "\x1b[0m\x1b[1;36;40mb\x1b[0m\x1b[0;37;40m",
+     "a and b"},
+    {"StarDims", "*@Hi@ there", 7, 0, 0, 0, 1, 0,
+     "\x1b[0;37;40m\x1b[0m\x1b[0;36;40mHi\x1b[0m\x1b[0;37;40m there", "Hi there"},
+    {"PercentStarDimsAndBlinksInOneSequence", "%*{warn{", 7, 0, 0, 0, 1, 0,
+     "\x1b[0;37;40m\x1b[0m\x1b[5;33;40mwarn\x1b[0m\x1b[0;37;40m", "warn"},
+    {"StarPercentTheSame", "*%{warn{", 7, 0, 0, 0, 1, 0,
+     "\x1b[0;37;40m\x1b[0m\x1b[5;33;40mwarn\x1b[0m\x1b[0;37;40m", "warn"},
+    {"PercentBlinksBrightInTwoSequences", "(%}ENTER})", 12, 0, 0, 0, 1, 0,
+     "\x1b[1;31;40m(\x1b[0m\x1b[1;37;40m\x1b[5;37;40mENTER\x1b[0m\x1b[1;31;40m)", "(ENTER)"},
+    {"StretchTakesTheCallsBackground", "~x~", 15, 1, 0, 0, 1, 0,
+     "\x1b[1;37;44m\x1b[0m\x1b[1;34;44mx\x1b[0m\x1b[1;37;44m", "x"},
+    {"BaseBlinkAbove7TwoSequences", "x", 14, 1, 1, 0, 1, 0, "\x1b[1;33;44m\x1b[5;33;44mx", "x"},
+    {"BaseBlink7OrLessOneSequence", "x", 7, 1, 1, 0, 1, 0, "\x1b[5;37;44mx", "x"},
+    {"BlinkingBaseResumesBlinking", "`g` x", 7, 0, 1, 0, 1, 0,
+     "\x1b[5;37;40m\x1b[0m\x1b[1;32;40mg\x1b[0m\x1b[5;37;40m x", "g x"},
+    {"NestedStretchEndsInBaseColour", "@outer ^in^ tail@ end", 7, 0, 0, 0, 1, 0,
+     "\x1b[0;37;40m\x1b[0m\x1b[1;36;40mouter \x1b[0m\x1b[1;31;40min\x1b[0m\x1b[0;37;40m tail"
+     "\x1b[0m\x1b[0;37;40m end",
+     "outer in tail end"},
+    {"DashesOfTheBulletinNotice", "^--^ Writing Bulletins ^--^", 15, 0, 0, 0, 1, 0,
+     "\x1b[1;37;40m\x1b[0m\x1b[1;31;40m--\x1b[0m\x1b[1;37;40m Writing Bulletins "
+     "\x1b[0m\x1b[1;31;40m--\x1b[0m\x1b[1;37;40m",
+     "-- Writing Bulletins --"},
+    {"StarNotBeforeADelimiterIsLiteral", "5 * 3 % 2", 7, 0, 0, 0, 1, 0, "\x1b[0;37;40m5 * 3 % 2",
+     "5 * 3 % 2"},
+    {"MarkupOffShowsCodesLiterally", "@a@", 7, 0, 0, 0, 0, 0, "\x1b[0;37;40m@a@", "@a@"},
+    {"SuppressedShowsCodesLiterally", "*@a@", 7, 0, 0, 0, 1, 1, "\x1b[0;37;40m*@a@", "*@a@"},
+    {"UpperCase", "abc @x@", 7, 0, 0, 1, 1, 0,
+     "\x1b[0;37;40mABC \x1b[0m\x1b[1;36;40mX\x1b[0m\x1b[0;37;40m", "ABC X"},
+    {"LowerCase", "ABC", 7, 0, 0, -1, 1, 0, "\x1b[0;37;40mabc", "abc"},
+    {"OtherCaseModeUnchanged", "aBc", 7, 0, 0, 2, 1, 0, "\x1b[0;37;40maBc", "aBc"},
+    {"ForegroundOutOfRangeIsBrightWhite", "x", 20, 0, 0, 0, 1, 0, "\x1b[1;37;40mx", "x"},
+    {"BackgroundOutOfRangeIsBlack", "x", 2, 8, 0, 0, 1, 0, "\x1b[0;32;40mx", "x"},
+};
+
+class MarkupTable : public TextOutput, public ::testing::WithParamInterface<MarkupCase> {};
+
+TEST_P(MarkupTable, ColourAndPlainRenderings) {
+  const MarkupCase& m = GetParam();
+  caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
+  showText(tp.session, m.text, m.fg, m.bg, m.blink, 0, 1, 1, 0, 0, m.caseMode, m.markup);
+  EXPECT_EQ(sent(), std::string("\x1b[1;1f") + m.colour + "\x1b[0m");
+  EXPECT_EQ(caller().markupSuppressed, 0);
+
+  caller().graphics = false;
+  caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
+  showText(tp.session, m.text, m.fg, m.bg, m.blink, 0, 1, 1, 0, 0, m.caseMode, m.markup);
+  EXPECT_EQ(sent(), std::string("\x1b[1;1f") + m.plain + "\x1b[0m");
+  EXPECT_EQ(caller().cursorCol, 1 + std::string(m.plain).size());
+
+  caller().ansiEnabled = false;
+  caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
+  showText(tp.session, m.text, m.fg, m.bg, m.blink, 0, 1, 1, 0, 0, m.caseMode, m.markup);
+  EXPECT_EQ(sent(), m.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkupTable, ::testing::ValuesIn(kMarkupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the text goes and where the tracked position ends.
+struct PositionCase {
+  const char* name;
+  int startRow, startCol;
+  int row, col, centre;
+  int length;  // of a text of letters
+  int sentRow, sentCol;
+  int endCol;
+};
+
+const PositionCase kPositionCases[] = {
+    {"Row30ClampedTo23", 5, 5, 30, 0, 0, 1, 23, 5, 6},
+    {"NegativeRowAndColumnClampedTo1", 5, 5, -3, -9, 0, 1, 1, 1, 2},
+    {"ColumnAbove80ClampedTo80", 5, 5, 0, 95, 0, 0, 5, 80, 80},
+    {"ZeroKeepsTrackedPosition", 9, 33, 0, 0, 0, 2, 9, 33, 35},
+    {"LongTextStopsAtColumn80", 3, 3, 0, 10, 0, 75, 3, 10, 80},
+    {"Centred40StartsAt20", 4, 50, 0, 0, 1, 40, 4, 20, 60},
+    {"Centred79StartsAt1", 4, 50, 0, 0, 1, 79, 4, 1, 80},
+    {"Centred80StartsAt1", 4, 50, 0, 0, 1, 80, 4, 1, 80},
+    {"Centred81KeepsColumn", 4, 5, 0, 0, 1, 81, 4, 5, 80},
+    {"CentreOtherThan1Ignored", 4, 5, 0, 0, 2, 40, 4, 5, 45},
+};
+
+class PositionTable : public TextOutput, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionTable, SentAtAndTrackedAfter) {
+  const PositionCase& p = GetParam();
+  caller().cursorRow = static_cast<int16_t>(p.startRow);
+  caller().cursorCol = static_cast<int16_t>(p.startCol);
+  const std::string text(p.length, 'x');
+  showText(tp.session, text, 7, 0, 0, 0, p.row, p.col, 0, p.centre, 0, 1);
+  EXPECT_EQ(sent(), "\x1b[" + std::to_string(p.sentRow) + ";" + std::to_string(p.sentCol) +
+                        "f\x1b[0;37;40m" + text + "\x1b[0m");
+  EXPECT_EQ(caller().cursorRow, p.sentRow);
+  EXPECT_EQ(caller().cursorCol, p.endCol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PositionTable, ::testing::ValuesIn(kPositionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextOutput, BellFollowsTheClosingResetAndIsNeverLocal) {
+  showText(tp.session, "Hi", 15, 0, 0, 1, 2, 3, 0, 0, 0, 1);
+  EXPECT_EQ(sent(), "\x1b[2;3f\x1b[1;37;40mHi\x1b[0m\a");
+  EXPECT_EQ(tp.screen.bellCount(), 0);
+
+  caller().ansiEnabled = false;
+  showText(tp.session, "Hi", 15, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  EXPECT_EQ(sent(), "Hi\a");
+  EXPECT_EQ(tp.screen.bellCount(), 0);
+}
+
+TEST_F(TextOutput, NewLineArgumentMovesDownAfterTheText) {
+  showText(tp.session, "Hi", 15, 0, 0, 0, 4, 7, 1, 0, 0, 1);
+  EXPECT_EQ(sent(), "\x1b[4;7f\x1b[1;37;40mHi\x1b[0m\r\n");
+  EXPECT_EQ(caller().cursorRow, 5);
+  EXPECT_EQ(caller().cursorCol, 1);
+}
+
+TEST_F(TextOutput, LocalSessionSendsNothing) {
+  caller().localMode = 1;
+  caller().cursorRow = 22;
+  showText(tp.session, "@Hi@", 15, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+  newLines(tp.session, 3);
+  clearToEndOfLine(tp.session, 5, 5, 0);
+  clearScreen(tp.session, 0);
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(TextOutput, ShowTextEndsWithLocalColoursBrightWhiteOnBlack) {
+  caller().screenDisplay = false;
+  tp.screen.setColours(2, 3);
+  showText(tp.session, "x", 4, 1, 0, 0, 0, 0, 0, 0, 0, 1);
+  EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
+}
+
+// newLines: starting row, count, inputText -> CR LF pairs sent, final row.
+struct NewLinesCase {
+  const char* name;
+  int startRow, count;
+  const char* inputText;
+  int pairs, endRow, endCol;
+};
+
+const NewLinesCase kNewLinesCases[] = {
+    {"ThreeFrom22SendsFivePairs", 22, 3, "", 5, 23, 1},
+    {"ThreeFrom22AfterLoneCrSendsThree", 22, 3, "\r", 3, 23, 1},
+    {"OtherInputStillScrolls", 22, 3, "\r\r", 5, 23, 1},
+    {"TwoFrom5", 5, 2, "", 2, 7, 1},
+    {"ZeroDoesNothing", 5, 0, "", 0, 5, 9},
+    {"NegativeDoesNothing", 5, -2, "", 0, 5, 9},
+};
+
+class NewLinesTable : public TextOutput, public ::testing::WithParamInterface<NewLinesCase> {};
+
+TEST_P(NewLinesTable, PairsAndRow) {
+  const NewLinesCase& n = GetParam();
+  caller().cursorRow = static_cast<int16_t>(n.startRow);
+  caller().cursorCol = 9;
+  caller().inputText = n.inputText;
+  newLines(tp.session, n.count);
+  std::string expected;
+  for (int i = 0; i < n.pairs; ++i) expected += "\r\n";
+  EXPECT_EQ(sent(), expected);
+  EXPECT_EQ(caller().cursorRow, n.endRow);
+  EXPECT_EQ(caller().cursorCol, n.endCol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewLinesTable, ::testing::ValuesIn(kNewLinesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// clearScreen: background, ANSI, colour -> bytes to the caller.
+struct ClearCase {
+  const char* name;
+  int bg;
+  bool ansi, graphics;
+  const char* bytes;
+};
+
+const ClearCase kClearCases[] = {
+    {"Bg12AnsiColour", 12, true, true, "\x1b[1;37;41m\x1b[2J"},
+    {"Bg12AnsiNoColour", 12, true, false, "\x1b[1;37;40m\x1b[2J"},
+    {"Bg12NoAnsi", 12, false, true, "\f"},
+    {"Bg5Kept", 5, true, true, "\x1b[1;37;45m\x1b[2J"},
+    {"Bg20Less16", 20, true, true, "\x1b[1;37;41m\x1b[2J"},
+    {"Bg27Less24", 27, true, true, "\x1b[1;37;46m\x1b[2J"},
+    {"Bg40Black", 40, true, true, "\x1b[1;37;40m\x1b[2J"},
+};
+
+class ClearTable : public TextOutput, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearTable, BytesAndHome) {
+  const ClearCase& c = GetParam();
+  caller().ansiEnabled = c.ansi;
+  caller().graphics = c.graphics;
+  caller().cursorRow = 12;
+  caller().cursorCol = 40;
+  clearScreen(tp.session, c.bg);
+  EXPECT_EQ(sent(), c.bytes);
+  EXPECT_EQ(caller().cursorRow, 1);
+  EXPECT_EQ(caller().cursorCol, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClearTable, ::testing::ValuesIn(kClearCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextOutput, ClearScreenRedrawsTheStatusLines) {
+  caller().statusLinesOff = 0;
+  caller().helpLineShown = 1;
+  clearScreen(tp.session, 0);
+  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(tp.screen.cell(25, 60).ch, 'H');  // "HOME=Help"
+}
+
+TEST_F(TextOutput, ClearToEndOfLineMovesTheCallersCursorThere) {
+  caller().cursorRow = 3;
+  caller().cursorCol = 4;
+  clearToEndOfLine(tp.session, 5, 10, 1);
+  EXPECT_EQ(sent(),
+            "\x1b[5;10f\x1b[0;30;40m\x1b[0m"
+            "\x1b[1;37;44m\x1b[0K"
+            "\x1b[5;10f\x1b[0;30;40m\x1b[0m");
+  EXPECT_EQ(caller().cursorRow, 5);
+  EXPECT_EQ(caller().cursorCol, 10);
+  EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{5, 10}));
+}
+
+TEST_F(TextOutput, ClearToEndOfLineInALocalSessionKeepsThePosition) {
+  caller().localMode = 1;
+  caller().cursorRow = 3;
+  caller().cursorCol = 4;
+  clearToEndOfLine(tp.session, 5, 10, 0);
+  EXPECT_EQ(caller().cursorRow, 3);
+  EXPECT_EQ(caller().cursorCol, 4);
+  EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{3, 4}));
+}
+
+TEST_F(TextOutput, ClearToEndOfLineOutsideRows1To23DoesNothing) {
+  for (const auto& [row, col] : {std::pair{24, 1}, std::pair{0, 1}, std::pair{5, 0}, std::pair{5, 81}}) {
+    caller().cursorRow = 3;
+    caller().cursorCol = 4;
+    clearToEndOfLine(tp.session, row, col, 0);
+    EXPECT_EQ(sent(), "") << row << "," << col;
+    EXPECT_EQ(caller().cursorRow, 3);
+    EXPECT_EQ(caller().cursorCol, 4);
+  }
+}
+
+TEST(ColourSequence, TenBytesAndWhiteOnBlackWithoutColour) {
+  CallerSession c;
+  c.graphics = true;
+  EXPECT_EQ(colourSequence(c, 14, 1).joined(), "\x1b[1;33;44m");
+  EXPECT_EQ(colourSequence(c, 0, 7).joined(), "\x1b[0;30;47m");
+  EXPECT_EQ(colourSequence(c, -1, -1).joined(), "\x1b[1;37;40m");
+  c.graphics = false;
+  EXPECT_EQ(colourSequence(c, 4, 2).foreground, "\x1b[1;37;");
+  EXPECT_EQ(colourSequence(c, 4, 2).background, "40m");
+}
+
+}  // namespace
+}  // namespace varra
