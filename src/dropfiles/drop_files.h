@@ -1,7 +1,16 @@
 #pragma once
 // Readers and writers of the BBS drop files. Each works on the file named by
 // session.caller.dropFilePath and fills or writes session.caller. Failures go
-// to the error report with the reader's or writer's step number.
+// to the error report with the reader's or writer's step number:
+//
+//   file           reader  writer      file           reader  writer
+//   CALLINFO.BBS     20     9917       SFDOORS.DAT     120    9922
+//   DOOR.SYS         30 *   9919       TRIBBS.SYS       73    9950
+//   DOOR32.SYS       35     none       USERINFO.DAT     75    9923
+//   DORINFOx.DEF     40     9920       PCBOARD.SYS      50    9921
+//   GTUSER.BBS       45     none       USERS.SYS        80    see its file
+//
+// * 4 once the port test of line 1 is done.
 #include <string>
 
 #include "door/session.h"
@@ -14,13 +23,13 @@ void checkDropFile(Session& session, const std::string& path, int step);
 
 // Line files.
 void readDoorSys(Session& session);
-void readUserInfo(Session& session);
+void readUserInfo(Session& session);  // after readDoorSys on the DOOR.SYS beside it
 void readCallInfo(Session& session);
 void readDorInfo(Session& session);
 void readSfDoors(Session& session);
 void readTribbs(Session& session);
-void readGtUser(Session& session);
-void readDoor32Sys(Session& session);
+void readGtUser(Session& session);     // read only
+void readDoor32Sys(Session& session);  // read only
 void writeDoorSys(Session& session);
 void writeUserInfo(Session& session);
 void writeCallInfo(Session& session);

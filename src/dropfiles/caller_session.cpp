@@ -1,0 +1,64 @@
+// The number and time conversions every line-file reader and writer shares.
+#include "dropfiles/caller_session.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/errors.h"
+
+namespace varra {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Rounds to the nearest integer (halves to even, as the BBS-era runtime did)
+// and refuses what the field cannot hold.
+template <typename Int>
+Int roundedInto(double value, const std::string& text) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max()))
+    throw PlatformError(errnum::Overflow, "number out of range: " + text);
+  return static_cast<Int>(rounded);
+}
+
+}  // namespace
+
+double numberFromText(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  double value = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && isDigit(text[i]); ++i, scale /= 10) value += (text[i] - '0') * scale;
+  }
+  return negative ? -value : value;
+}
+
+int16_t int16FromText(const std::string& text) {
+  return roundedInto<int16_t>(numberFromText(text), text);
+}
+
+int32_t int32FromText(const std::string& text) {
+  return roundedInto<int32_t>(numberFromText(text), text);
+}
+
+std::string numberToText(int64_t value) { return std::to_string(value); }
+
+// Hours from the first two characters, minutes from the last two: "4:59 pm"
+// gives 4 * 60 + 0, as the BBS-era readers computed it.
+int16_t minutesFromTimeText(const std::string& hhmm) {
+  const std::string hours = hhmm.substr(0, 2);
+  const std::string minutes = hhmm.size() > 2 ? hhmm.substr(hhmm.size() - 2) : hhmm;
+  return static_cast<int16_t>(int16FromText(hours) * 60 + int16FromText(minutes));
+}
+
+int16_t portNumberFromText(const std::string& portText) {
+  if (portText.size() < 3)
+    throw PlatformError(errnum::IllegalFunctionCall, "port text too short: \"" + portText + "\"");
+  return int16FromText(portText.substr(3));
+}
+
+}  // namespace varra

@@ -1,0 +1,23 @@
+// The existence check every drop-file reader runs before it opens its file.
+#include "display/error_report.h"
+#include "dropfiles/drop_files.h"
+#include "platform/errors.h"
+
+namespace varra {
+namespace {
+constexpr int64_t kThreeSecondsOfTicks = 55;  // 3 s of the 18.2 Hz timer
+}
+
+void checkDropFile(Session& session, const std::string& path, int step) {
+  if (session.files().exists(path)) return;
+  LocalScreen& screen = session.screen();
+  screen.clearWindow();
+  screen.bell();
+  screen.setColours(12, 0);
+  screen.placeCursor(19, 20);
+  screen.write("Error reading System File!!");
+  session.platform.idle.sleepTicks(kThreeSecondsOfTicks, true);
+  reportError(session, errnum::FileNotFound, step);
+}
+
+}  // namespace varra

@@ -1,0 +1,129 @@
+#include "dropfiles/line_table.h"
+
+#include <cmath>
+
+#include "display/error_report.h"
+#include "dropfiles/drop_files.h"
+#include "platform/errors.h"
+
+namespace varra {
+
+std::vector<std::string> readableLines(std::vector<std::string> fileLines, const LineFormat& format) {
+  const size_t count = static_cast<size_t>(format.lineCount);
+  // DOS ends a text file at its Ctrl-Z; BBSes of that time still write one.
+  for (size_t i = 0; i < fileLines.size() && i < count; ++i) {
+    if (const auto eof = fileLines[i].find('\x1a'); eof != std::string::npos) {
+      fileLines[i].erase(eof);
+      fileLines.resize(i + 1);
+      break;
+    }
+  }
+  fileLines.resize(count);
+  if (format.trimLines)
+    for (std::string& line : fileLines) line = trimmed(line);
+  return fileLines;
+}
+
+std::vector<std::string> writtenLines(const CallerSession& caller, const LineFormat& format) {
+  std::vector<const LineEntry*> atLine(static_cast<size_t>(format.lineCount), nullptr);
+  for (const LineEntry& entry : format.entries) atLine[static_cast<size_t>(entry.line - 1)] = &entry;
+  std::vector<std::string> lines;
+  for (const LineEntry* entry : atLine) {
+    if (!entry || !entry->write) {
+      lines.emplace_back();
+      continue;
+    }
+    std::optional<std::string> text = entry->write(caller);
+    if (!text) break;
+    lines.push_back(std::move(*text));
+  }
+  return lines;
+}
+
+void readLineFile(Session& session, const LineFormat& format) {
+  CallerSession& c = session.caller;
+  c.dropFileKind = format.kind;
+  if (format.before) format.before(session);
+  checkDropFile(session, c.dropFilePath, format.readStep);
+  int step = format.readStep;
+  try {
+    const auto lines = readableLines(session.files().readLines(c.dropFilePath), format);
+    for (const LineEntry& entry : format.entries) {
+      if (entry.markStep != 0) step = entry.markStep;
+      if (entry.read) entry.read(c, lines[static_cast<size_t>(entry.line - 1)]);
+    }
+    if (format.after) format.after(session);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), step);
+  }
+}
+
+void writeLineFile(Session& session, const LineFormat& format) {
+  try {
+    session.files().writeLines(session.caller.dropFilePath, writtenLines(session.caller, format));
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), format.writeStep);
+  }
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string withoutLeadingBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+std::string upperCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string part(const std::string& text, size_t from1, size_t count) {
+  return from1 >= 1 && from1 - 1 < text.size() ? text.substr(from1 - 1, count) : "";
+}
+
+std::string lastChars(const std::string& text, size_t count) {
+  return text.size() > count ? text.substr(text.size() - count) : text;
+}
+
+int16_t clampedMinutes(int64_t minutes) {
+  return static_cast<int16_t>(std::clamp<int64_t>(minutes, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+int16_t clampedMinutesFromText(const std::string& text) {
+  const double value = std::nearbyint(numberFromText(text));
+  if (value >= std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  if (value <= std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  return static_cast<int16_t>(value);
+}
+
+void logonAtDoorStart(Session& session) {
+  CallerSession& c = session.caller;
+  c.logonTime = timeText(session.now()).substr(0, 5);
+  c.logonMinute = minutesFromTimeText(c.logonTime);
+}
+
+void takePortText(CallerSession& caller, const std::string& portText) {
+  caller.comPortText = portText;
+  caller.comPort = portNumberFromText(portText);
+  if (caller.comPort < 1 || caller.comPort > 15) {
+    caller.comPort = 0;
+    caller.baudRate = "LOCAL";
+  }
+}
+
+void readLogonLine(CallerSession& caller, const std::string& line) {
+  caller.callInfoLine11 = line;
+  std::string time = part(line, 1, 5);
+  std::erase(time, ' ');
+  caller.logonTime = time;
+  caller.logonMinute = minutesFromTimeText(time);
+}
+
+}  // namespace varra

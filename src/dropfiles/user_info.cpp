@@ -1,0 +1,50 @@
+// USERINFO.DAT (kind 8): 19 lines, read at step 75 after the DOOR.SYS beside
+// it has been read (the start-up does that), written at step 9923. Only this
+// file is written back; the DOOR.SYS read for it stays as it was.
+#include <array>
+
+#include "dropfiles/drop_files.h"
+#include "dropfiles/line_table.h"
+
+namespace varra {
+namespace {
+
+using C = CallerSession;
+
+constexpr std::array kUserInfoLines = {
+    textLine<&C::userName>(1),
+    textLine<&C::baudRate>(2),
+    textLine<&C::callInfoLine27>(3),
+    textLine<&C::doorSysLine39>(4),
+    yesNoLine<&C::errorCorrecting>(5),
+    LineEntry{6, readLogonLine, writeText<&C::callInfoLine11>},
+    textLine<&C::callInfoLine10>(7),
+    LineEntry{8, readMinutes<&C::minutesLeftAtStart>, writeNumber<&C::minutesLeft>},
+    textLine<&C::userInfoLine9>(9),
+    numberLine<&C::lastConference>(10),
+    numberLine<&C::userInfoLine11>(11),
+    textLine<&C::userInfoLine12>(12),
+    numberLine<&C::userInfoLine13>(13),
+    textLine<&C::callInfoLine36>(14),
+    textLine<&C::aliasName>(15),
+    textLine<&C::userInfoLine16>(16),
+    numberLine<&C::userInfoLine17>(17),
+    numberLine<&C::userInfoLine18>(18),
+    LineEntry{19, readText<&C::lastFileScanDate>,
+              [](const C& c) -> std::optional<std::string> { return trimmed(c.lastFileScanDate); }},
+};
+
+const LineFormat kUserInfoFormat{
+    .kind = kUserInfoDat,
+    .lineCount = 19,
+    .readStep = 75,
+    .writeStep = 9923,
+    .entries = kUserInfoLines,
+};
+
+}  // namespace
+
+void readUserInfo(Session& session) { readLineFile(session, kUserInfoFormat); }
+void writeUserInfo(Session& session) { writeLineFile(session, kUserInfoFormat); }
+
+}  // namespace varra
