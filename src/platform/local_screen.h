@@ -4,6 +4,7 @@
 // a renderer draws it, tests read its cells.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,14 +42,20 @@ class LocalScreen {
  public:
   LocalScreen();
 
-  // Interprets text and ANSI: ESC[r;cH / f, A-D, J, K, m, s/u; CR, LF, BS, BEL.
-  // Characters are written at the cursor in the current colours; LF on the
-  // last row of the window scrolls the window.
+  // Interprets text and ANSI: ESC[r;cH / f, A-D, J, K, m, s/u; CR, LF, BS,
+  // BEL, TAB. Characters are written at the cursor in the current colours;
+  // other bytes (control glyphs, 128..255) are stored as CP437 characters. A
+  // sequence split across calls is completed by the next call.
+  //
+  // A character after one written in column 80 goes to column 1 of the next
+  // row (scrolling the window at its last row). Until that character comes
+  // the cursor stays in column 80, so a full row followed by CR LF leaves no
+  // empty row and filling the bottom-right cell does not scroll.
   void write(std::string_view bytes);
 
   void placeCursor(int row, int col);
   ScreenPosition cursor() const { return cursor_; }
-  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  void setCursorVisible(bool visible);
   bool cursorVisible() const { return cursorVisible_; }
 
   // fg 0..31 (16 added = blink), bg 0..7.
@@ -75,21 +82,38 @@ class LocalScreen {
   // Incremented on every change, so a renderer knows when to look.
   uint64_t generation() const { return generation_; }
 
+  // Sees the text as it is written: runs of characters (CP437 bytes) and "\n"
+  // for every line feed. Escape sequences and cursor moves are not reported.
+  // A console that is not a terminal keeps a plain transcript this way.
+  using TextObserver = std::function<void(std::string_view)>;
+  void setTextObserver(TextObserver observer) { observer_ = std::move(observer); }
+
  private:
   std::array<Cell, kScreenRows * kScreenCols> cells_{};
   ScreenPosition cursor_{};
   ScreenPosition saved_{};
   Attribute attr_{};
   bool cursorVisible_ = true;
+  bool wrapPending_ = false;  // a character was written in column 80
   int windowTop_ = 1, windowBottom_ = 25;
   int bells_ = 0;
   uint64_t generation_ = 0;
   std::string pendingEscape_;  // an incomplete sequence carried to the next write
+  TextObserver observer_;
 
+  Cell& at(int row, int col) { return cells_[(row - 1) * kScreenCols + col - 1]; }
+  void writeText(std::string_view text);
   void putChar(uint8_t ch);
   void lineFeed();
   void scrollWindow();
+  void fill(int row, int fromCol, int toRow, int toCol);
+  void moveCursor(int row, int col);
+  bool continueEscape(unsigned char b);
   void applyEscape(const std::string& sequence);
+  void applySgr(const std::string& parameters);
+  void report(std::string_view text) {
+    if (observer_) observer_(text);
+  }
   void touch() { ++generation_; }
 };
 
