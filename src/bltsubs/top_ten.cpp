@@ -1,0 +1,273 @@
+// The top-ten list (module BLTSUBS): the data file, placing a score, and the
+// plain and colour bulletins, both laid out by one table of their forms.
+#include "bltsubs/top_ten.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "display/error_report.h"
+#include "dropfiles/name_case.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace varra {
+namespace {
+
+constexpr int kScreenWidth = 80;
+constexpr int kRuleLength = 79;
+constexpr int kScoreWidth = 10;
+constexpr int kMinimumDataFileBytes = 10;
+constexpr size_t kDataFileLines = 11;
+
+// What tells the two bulletins apart; every line of both is built from this.
+struct BulletinForm {
+  std::string (*skip)(int columns);  // moves the writing place right
+  const char* titleColour;
+  const char* dateColour;
+  const char* ruleColour;
+  const char* bestColour;   // entry 1
+  const char* otherColour;  // entries 2 to 10
+  char ruleChar;
+  int textColumn;   // where the line text of entries 1 to 9 starts; entry 10 one earlier
+  int scoreColumn;  // first of the score's ten columns
+};
+
+std::string spaces(int columns) { return std::string(static_cast<size_t>(columns), ' '); }
+std::string cursorRight(int columns) { return "\x1b[" + std::to_string(columns) + "C"; }
+
+constexpr BulletinForm kPlainForm{spaces, "", "", "", "", "", '=', 11, 57};
+constexpr BulletinForm kColourForm{cursorRight,  "\x1b[1;37;40m", "\x1b[1;32;40m",
+                                   "\x1b[1;33;40m", "\x1b[1;31;40m", "\x1b[1;36;40m",
+                                   '\xCD',       12,            61};
+
+int centredOffset(const std::string& text) {
+  return std::max(0, (kScreenWidth - static_cast<int>(text.size())) / 2);
+}
+
+std::string scoreText(int32_t score) {
+  std::string digits = std::to_string(score);
+  if (digits.size() < kScoreWidth) digits.insert(0, kScoreWidth - digits.size(), ' ');
+  return digits;
+}
+
+// A line text that reaches the score's columns ends its line; the score then
+// stands alone on the next one, in the same columns.
+void appendEntry(std::vector<std::string>& lines, const BulletinForm& form, int number,
+                 const TopTenEntry& entry) {
+  const std::string colour = number == 1 ? form.bestColour : form.otherColour;
+  const std::string text = " " + std::to_string(number) + ". " + entry.name;
+  const int textColumn = form.textColumn - (number == 10 ? 1 : 0);
+  const int gap = form.scoreColumn - textColumn - static_cast<int>(text.size());
+  std::string line = colour + form.skip(textColumn - 1) + text;
+  if (gap < 0) {
+    lines.push_back(line);
+    lines.push_back(colour + form.skip(form.scoreColumn - 1) + scoreText(entry.score));
+  } else {
+    lines.push_back(line + colour + form.skip(gap) + scoreText(entry.score));
+  }
+}
+
+std::vector<std::string> bulletinLines(const BulletinForm& form, const TopTenTable& table,
+                                       const std::string& programTitle, const LocalTime& at) {
+  const std::string heading = programTitle + " Top Ten Scores";
+  const std::string dated =
+      "Last updated on " + dateText(at) + " at " + timeText(at).substr(0, 5);
+  const std::string rule = form.ruleColour + std::string(kRuleLength, form.ruleChar);
+  std::vector<std::string> lines = {
+      form.titleColour + form.skip(centredOffset(heading)) + heading,
+      form.dateColour + form.skip(centredOffset(dated)) + dated,
+      rule,
+  };
+  for (size_t i = 0; i < table.entries.size(); ++i) {
+    appendEntry(lines, form, static_cast<int>(i) + 1, table.entries[i]);
+  }
+  lines.push_back(rule);
+  return lines;
+}
+
+std::string trimmedBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+// The number at the start of a score text: blanks skipped, 0 when none, a
+// fraction rounded to the nearest whole number, too large a value an overflow.
+int32_t scoreFromText(const std::string& text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  std::string number;
+  if (text[i] == '+' || text[i] == '-') number += text[i++];
+  size_t digits = 0;
+  const auto takeDigits = [&] {
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
+      number += text[i];
+  };
+  takeDigits();
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    takeDigits();
+  }
+  if (digits == 0) return 0;
+  const long double value = std::nearbyint(std::strtold(number.c_str(), nullptr));
+  if (value < std::numeric_limits<int32_t>::min() ||
+      value > std::numeric_limits<int32_t>::max()) {
+    throw PlatformError(errnum::Overflow, "top-ten score out of range: " + text);
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::vector<std::string> newDataFileLines(const std::string& gameTitle) {
+  std::vector<std::string> lines(kDataFileLines, "0,NO NAME");
+  lines[0] = gameTitle + ".BLT";
+  return lines;
+}
+
+std::string readTable(Session& session, TopTenTable& table, int& step) {
+  const Files& files = session.files();
+  const std::string dataFile = topTenDataFileName(session.caller.gameTitle);
+  step = toptenstep::DeleteShort;
+  if (files.exists(dataFile) && files.size(dataFile) < kMinimumDataFileBytes) {
+    files.remove(dataFile);
+  }
+  step = toptenstep::Create;
+  if (!files.exists(dataFile)) {
+    files.writeLines(dataFile, newDataFileLines(session.caller.gameTitle));
+  }
+  step = toptenstep::Read;
+  const std::vector<std::string> lines = files.readLines(dataFile);
+  if (lines.size() < kDataFileLines) {
+    throw PlatformError(errnum::InputPastEnd, dataFile + ": fewer than 11 lines");
+  }
+  session.caller.bulletinName = lines[0];
+  for (size_t i = 0; i < table.entries.size(); ++i) {
+    table.entries[i] = topTenEntryFromLine(lines[i + 1]);
+  }
+  return dataFile;
+}
+
+// Each file is written whole, the plain bulletin first: a bulletin that
+// cannot be written stops the update before the data file is touched, and
+// the data file is never left emptied.
+void writeFiles(Session& session, const std::string& dataFile, const std::string& bulletinName,
+                const TopTenTable& table, int& step) {
+  step = toptenstep::Write;
+  const Files& files = session.files();
+  const LocalTime at = session.now();
+  const std::string& title = session.caller.programTitle;
+  files.writeLines(bulletinName, plainBulletinLines(table, title, at));
+  files.writeLines(dataFile, topTenDataLines(bulletinName, table));
+  files.writeLines(colourBulletinName(bulletinName), colourBulletinLines(table, title, at));
+}
+
+// The module's error trap: a failed file operation goes to the error report
+// with the step reached.
+template <typename Body>
+auto trapped(Session& session, Body&& body) {
+  int step = 0;
+  try {
+    return body(step);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), step);
+  }
+}
+
+}  // namespace
+
+std::string topTenDataFileName(const std::string& gameTitle) {
+  return trimmedBlanks(gameTitle) + ".BUL";
+}
+
+void placeTopTenScore(TopTenTable& table, const std::string& name, int32_t score) {
+  auto& e = table.entries;
+  auto leaving = e.end() - 1;  // the entry that drops out: the caller's old one or entry 10
+  const auto own = std::find_if(e.begin(), e.end(),
+                                [&](const TopTenEntry& x) { return sameName(x.name, name); });
+  if (own != e.end()) {
+    if (own->score >= score) return;
+    leaving = own;
+  }
+  const auto place = std::find_if(e.begin(), e.end(),
+                                  [&](const TopTenEntry& x) { return x.score < score; });
+  if (place == e.end()) return;
+  std::move_backward(place, leaving, leaving + 1);
+  *place = TopTenEntry{score, name};
+}
+
+std::string colourBulletinName(const std::string& bulletinName) {
+  const size_t cut = bulletinName.find_last_of("\\/");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  std::string file = bulletinName.substr(start);
+  const size_t dot = file.find('.');
+  if (dot == 8) {
+    file[7] = 'G';
+  } else if (dot != std::string::npos) {
+    file.insert(dot, "G");
+  } else if (file.size() < 8) {
+    file += 'G';
+  } else {
+    file = file.substr(0, 7) + 'G';
+  }
+  return bulletinName.substr(0, start) + file;
+}
+
+std::string topTenDataLine(const TopTenEntry& entry) {
+  return signedNumberText(entry.score) + "," + entry.name;
+}
+
+TopTenEntry topTenEntryFromLine(const std::string& line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string::npos) return {};
+  return TopTenEntry{scoreFromText(line.substr(0, comma)), line.substr(comma + 1)};
+}
+
+std::vector<std::string> topTenDataLines(const std::string& bulletinName,
+                                         const TopTenTable& table) {
+  std::vector<std::string> lines = {bulletinName};
+  for (const TopTenEntry& entry : table.entries) lines.push_back(topTenDataLine(entry));
+  return lines;
+}
+
+std::vector<std::string> plainBulletinLines(const TopTenTable& table,
+                                            const std::string& programTitle,
+                                            const LocalTime& at) {
+  return bulletinLines(kPlainForm, table, programTitle, at);
+}
+
+std::vector<std::string> colourBulletinLines(const TopTenTable& table,
+                                             const std::string& programTitle,
+                                             const LocalTime& at) {
+  return bulletinLines(kColourForm, table, programTitle, at);
+}
+
+std::string loadTopTen(Session& session, TopTenTable& table) {
+  return trapped(session, [&](int& step) { return readTable(session, table, step); });
+}
+
+void writeTopTenFiles(Session& session, const std::string& dataFileName,
+                      const std::string& bulletinName, const TopTenTable& table) {
+  trapped(session, [&](int& step) {
+    writeFiles(session, dataFileName, bulletinName, table, step);
+  });
+}
+
+void addTopTenScore(Session& session, int32_t score) {
+  trapped(session, [&](int& step) {
+    TopTenTable table;
+    const std::string dataFile = readTable(session, table, step);
+    placeTopTenScore(table, properCaseName(session.caller.userName), score);
+    writeFiles(session, dataFile, session.caller.bulletinName, table, step);
+  });
+}
+
+}  // namespace varra
