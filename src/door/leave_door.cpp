@@ -1,9 +1,104 @@
+// The orderly end of every session: goodbye, the drop file handed back to
+// the BBS in its own format, a pending error recorded, the line given back.
 #include "door/leave_door.h"
 
+#include <array>
+
+#include "display/error_report.h"
+#include "display/text_output.h"
+#include "door/caller_input.h"
+#include "door/door_text.h"
+#include "dropfiles/drop_files.h"
 #include "platform/errors.h"
 
 namespace varra {
 
-void leaveDoor(Session&, std::string_view) { throw ProgramEnd{0}; }
+namespace {
+
+using Writer = void (*)(Session&);
+
+// The writer of each drop-file kind; null where nothing is written back
+// (no reader makes kind 5, GTUSER.BBS and DOOR32.SYS are read only).
+struct WriteBack {
+  int16_t kind;
+  Writer writer;
+};
+constexpr std::array<WriteBack, 11> kWriteBacks = {{
+    {kPcboardSys, writePcboardSys},
+    {kUsersSys, writeUsersSys},
+    {kDoorSys, writeDoorSys},
+    {kCallInfoBbs, writeCallInfo},
+    {kNoReaderKind, nullptr},
+    {kDorInfoDef, writeDorInfo},
+    {kSfDoorsDat, writeSfDoors},
+    {kUserInfoDat, writeUserInfo},
+    {kGtUserBbs, nullptr},
+    {kTribbsSys, writeTribbs},
+    {kDoor32Sys, nullptr},
+}};
+
+void showFarewell(Session& session) {
+  const CallerSession& c = session.caller;
+  newLines(session, 1);
+  showText(session, "Thank you for using ^" + c.programTitle + "^", 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+  newLines(session, 1);
+  showText(session, "Please wait while |" + trimmedBlanks(c.bbsName) + "| reloads.", 11, 0, 0, 0, 0, 0, 0, 1,
+           0, 1);
+  showText(session, " ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+// A kind no writer knows (0 when no reader ran): the sysop is told, the
+// program still ends normally.
+void showWriteError(Session& session) {
+  LocalScreen& screen = session.screen();
+  screen.bell();
+  screen.clearWindow();
+  drawLargeError(screen);
+  screen.placeCursor(20, 20);
+  screen.write("Error writing System File!!");
+  pauseSeconds(session, 4);
+}
+
+void writeDropFile(Session& session) {
+  for (const WriteBack& entry : kWriteBacks) {
+    if (entry.kind != session.caller.dropFileKind) continue;
+    if (entry.writer) {
+      try {
+        entry.writer(session);
+      } catch (const PlatformError& e) {
+        reportError(session, e.number(), 0);
+      }
+    }
+    return;
+  }
+  showWriteError(session);
+}
+
+void recordPendingError(Session& session) {
+  const PendingError& pending = session.pendingError;
+  if (pending.number == 0) return;
+  try {
+    session.files().append("VESTIB.ERR", pendingErrorLine(pending.number, pending.step, session.now()) + "\r\n");
+  } catch (const PlatformError&) {
+    // The error file itself failing is not reported again.
+  }
+}
+
+}  // namespace
+
+void leaveDoor(Session& session, std::string_view mode) {
+  if (contains(upperCasedAscii(session.commandLine), "LOCAL")) {
+    session.screen().write("\r\nReturning you to DOS\r\n");
+  } else {
+    if (upperCasedAscii(mode) == "Y") showFarewell(session);
+    writeDropFile(session);
+  }
+  recordPendingError(session);
+  if (session.caller.localMode == 0 && session.port) {
+    session.port->closePort();
+    session.port.reset();
+  }
+  throw ProgramEnd{0};
+}
 
 }  // namespace varra

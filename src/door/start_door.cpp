@@ -1,13 +1,251 @@
+// Door start-up: the command line, the door configuration file, the drop
+// file's reader, the local or remote session, the status lines and the port.
 #include "door/start_door.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/error_report.h"
+#include "display/status_lines.h"
+#include "display/text_output.h"
+#include "door/caller_input.h"
+#include "door/door_text.h"
+#include "dropfiles/drop_files.h"
+#include "platform/errors.h"
 
 namespace varra {
 
+namespace {
+
+// The step that failures of the door configuration file and of the choice of
+// its reader are reported with.
+constexpr int kConfigurationStep = 10;
+
+using ConfigLines = std::vector<std::string>;
+
+// Marks in the drop-file path and the environment variables that replace them
+// (the first occurrence of each, in this order).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPathVariables = {{
+    {"%PCBDRIVE%", "PCBDRIVE"},
+    {"%PCBDIR%", "PCBDIR"},
+    {"%PCBNODE%", "PCBNODE"},
+    {"%WCNODEID%", "WCNODEID"},
+}};
+
+std::string environmentValue(const Session& session, std::string_view name) {
+  return session.platform.environment.get(std::string(name)).value_or("");
+}
+
+std::string substitutedPath(const Session& session, std::string path) {
+  for (const auto& [mark, name] : kPathVariables) {
+    const size_t at = path.find(mark);
+    if (at != std::string::npos) path.replace(at, mark.size(), environmentValue(session, name));
+  }
+  return path;
+}
+
+// Leading blanks removed and a to z upper-cased, as the program keeps it.
+std::string normalisedCommandLine(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return upperCasedAscii(first == std::string_view::npos ? std::string_view{} : text.substr(first));
+}
+
+// "/n" (or two characters at the start without a "/"), or the IRQ variable
+// when %IRQ% is given; only when a "/" or "*" is on the command line.
+int interruptLine(const Session& session, const std::string& commandLine) {
+  if (!contains(commandLine, "/") && !contains(commandLine, "*")) return 0;
+  if (contains(commandLine, "%IRQ%")) return leadingNumber(environmentValue(session, "IRQ"));
+  const size_t slash = commandLine.find('/');
+  return leadingNumber(slash == std::string::npos ? commandLine.substr(0, 2) : commandLine.substr(slash + 1, 2));
+}
+
+std::string firstWord(const std::string& commandLine) {
+  return trimmedBlanks(commandLine.substr(0, commandLine.find(' ')));
+}
+
+void setUpLocalSession(Session& session) {
+  CallerSession& c = session.caller;
+  const LocalTime now = session.now();
+  const std::string date = dateText(now);  // mm-dd-yyyy
+  c.userName = c.firstName = "SysOp";
+  c.minutesLeftAtStart = 999;
+  c.timesOn = 1;
+  c.bbsName = "Local";
+  c.comPort = 1;
+  c.localMode = 1;
+  c.nodeNumber = 1;
+  c.screenDisplay = true;
+  c.logonTime = timeText(now).substr(0, 5);
+  c.logonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  c.lastCallDate = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
+  c.baudRate = c.portRate = "LOCAL";
+  c.ansiEnabled = c.graphics = true;
+}
+
+[[noreturn]] void noConfigurationFile(Session& session) {
+  LocalScreen& screen = session.screen();
+  screen.clearWindow();
+  screen.bell();
+  drawLargeError(screen);
+  screen.placeCursor(20, 20);
+  screen.write("No Configuration file has been specified!");
+  pauseSeconds(session, 3);
+  throw ProgramEnd{0};
+}
+
+[[noreturn]] void unknownDropFile(Session& session) {
+  LocalScreen& screen = session.screen();
+  screen.bell();
+  screen.write(
+      "\r\n"
+      "Configuration error!  You must specify the path to one of the following:\r\n"
+      "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
+      "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.\r\n");
+  pauseSeconds(session, 3);
+  throw ProgramEnd{0};
+}
+
+// Lines 1 to 4 of the door configuration file.
+ConfigLines readDoorConfiguration(Session& session, const std::string& name) {
+  ConfigLines lines = session.files().readLines(name);
+  if (lines.size() < 4) throw PlatformError(errnum::InputPastEnd, "door configuration shorter than four lines");
+  CallerSession& c = session.caller;
+  c.dropFilePath = substitutedPath(session, upperCasedAscii(trimmedBlanks(lines[0])));
+  c.bbsName = trimmedBlanks(lines[1]);
+  c.sysopFirstName = trimmedBlanks(lines[2]);
+  c.sysopLastName = trimmedBlanks(lines[3]);
+  c.sysopName = c.sysopFirstName + " " + c.sysopLastName;
+  return lines;
+}
+
+// USERINFO.DAT comes with the DOOR.SYS of the same directory, read first.
+void readUserInfoAfterDoorSys(Session& session, const ConfigLines&) {
+  CallerSession& c = session.caller;
+  const std::string userInfoPath = c.dropFilePath;
+  c.dropFilePath.replace(c.dropFilePath.size() - 12, 12, "DOOR.SYS");
+  readDoorSys(session);
+  c.dropFilePath = userInfoPath;
+  readUserInfo(session);
+}
+
+// GTUSER.BBS does not name the port: lines 5 and 6 of the configuration do.
+void readGtUserWithPort(Session& session, const ConfigLines& lines) {
+  CallerSession& c = session.caller;
+  if (lines.size() > 4) {
+    c.comPortText = lines[4];
+    c.comPort = static_cast<int16_t>(leadingNumber(lines[4]));
+  }
+  if (lines.size() > 5) c.nodeNumber = static_cast<int16_t>(leadingNumber(lines[5]));
+  c.comPort = std::max<int16_t>(c.comPort, 1);
+  c.nodeNumber = std::max<int16_t>(c.nodeNumber, 1);
+  readGtUser(session);
+}
+
+// The readers, chosen by the end of the drop-file path; the first match wins.
+struct ReaderChoice {
+  std::string_view name;
+  bool inLastTwelve;  // the name may stand anywhere in the last 12 characters
+  void (*read)(Session&, const ConfigLines&);
+};
+constexpr std::array<ReaderChoice, 10> kReaders = {{
+    {"PCBOARD.SYS", false, [](Session& s, const ConfigLines&) { readPcboardSys(s); }},
+    {"USERS.SYS", false, [](Session& s, const ConfigLines&) { readUsersSys(s); }},
+    {"DOOR.SYS", false, [](Session& s, const ConfigLines&) { readDoorSys(s); }},
+    {"DOOR32.SYS", false, [](Session& s, const ConfigLines&) { readDoor32Sys(s); }},
+    {"CALLINFO.BBS", false, [](Session& s, const ConfigLines&) { readCallInfo(s); }},
+    {"DORINFO", true, [](Session& s, const ConfigLines&) { readDorInfo(s); }},
+    {"SFDOORS.DAT", false, [](Session& s, const ConfigLines&) { readSfDoors(s); }},
+    {"USERINFO.DAT", false, readUserInfoAfterDoorSys},
+    {"GTUSER.BBS", false, readGtUserWithPort},
+    {"TRIBBS.SYS", false, [](Session& s, const ConfigLines&) { readTribbs(s); }},
+}};
+
+const ReaderChoice* readerFor(const std::string& path) {
+  for (const ReaderChoice& choice : kReaders) {
+    const bool matches = choice.inLastTwelve
+                             ? contains(path.substr(path.size() > 12 ? path.size() - 12 : 0), choice.name)
+                             : path.ends_with(choice.name);
+    if (matches) return &choice;
+  }
+  return nullptr;
+}
+
+void readConfigurationAndDropFile(Session& session, const std::string& configName) {
+  try {
+    const ConfigLines lines = readDoorConfiguration(session, configName);
+    const ReaderChoice* reader = readerFor(session.caller.dropFilePath);
+    if (reader == nullptr) unknownDropFile(session);
+    reader->read(session, lines);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), kConfigurationStep);
+  }
+}
+
+// An inherited descriptor of DOOR32.SYS (socket or serial line); without one
+// the caller is on the standard streams.
+PortRequest portRequestFor(const CallerSession& c) {
+  if (c.commType == 1 || c.commType == 2) {
+    if (c.socketHandle >= 0) return PortRequest{c.useFossil, c.socketHandle};
+    return PortRequest{true, -1};
+  }
+  return PortRequest{c.useFossil, -1};
+}
+
+}  // namespace
+
+void openSessionPort(Session& session) {
+  CallerSession& c = session.caller;
+  const PortRequest request = portRequestFor(c);
+  if (!session.port) session.port = session.platform.ports.make(request);
+  const PortSettings settings{c.comPort, 0, 0, 0, 3, request.useFossil, c.irqNumber};
+  c.fossilStatus = session.port ? session.port->openPort(settings) : 0;
+  const bool driverAnswers = request.useFossil || request.inheritedHandle >= 0;
+  if (driverAnswers && c.fossilStatus != kDriverPresent) {
+    clearScreen(session, 0);
+    showText(session, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+    pauseSeconds(session, 5);
+  }
+}
+
 void startDoor(Session& session) {
   CallerSession& c = session.caller;
-  c.userName = c.firstName = "SysOp";
-  c.baudRate = c.portRate = "LOCAL";
-  c.localMode = 1;
-  c.screenDisplay = c.ansiEnabled = c.graphics = true;
+  // The operating-system version check of the original has nothing to test
+  // here: every system this runs on passes it.
+  c.timeAdjust = 0;
+  const LocalTime now = session.now();
+  c.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  c.lastKeyTime = secondsSinceMidnight(now);
+  c.cursorRow = c.cursorCol = 1;
+
+  const std::string commandLine = normalisedCommandLine(session.commandLine);
+  c.useFossil = contains(commandLine, "/FD");
+  c.irqNumber = static_cast<int16_t>(interruptLine(session, commandLine));
+
+  if (contains(commandLine, "LOCAL")) {
+    setUpLocalSession(session);
+  } else {
+    const std::string configName = firstWord(commandLine);
+    if (configName.empty()) noConfigurationFile(session);
+    readConfigurationAndDropFile(session, configName);
+  }
+
+  if (c.firstName.empty() && contains(c.userName, " ")) c.firstName = c.userName.substr(0, c.userName.find(' '));
+  const bool door32Local = c.dropFileKind == kDoor32Sys && c.commType == 0;
+  c.localMode = (c.baudRate == "LOCAL" || door32Local) ? 1 : 0;
+  updateStatus(session);
+  const ScreenPosition at = session.screen().cursor();
+  c.cursorRow = static_cast<int16_t>(std::clamp(at.row, 1, 23));
+  c.cursorCol = static_cast<int16_t>(std::clamp(at.col, 1, 80));
+  if (c.localMode == 1) return;
+
+  try {
+    openSessionPort(session);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), kConfigurationStep);
+  }
 }
 
 }  // namespace varra

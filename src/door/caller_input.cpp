@@ -1,0 +1,286 @@
+// The one input loop: the caller's port and the sysop's keyboard, line
+// editing with echo and word wrap, the guards, the status redraw every 30
+// seconds and the sysop keys.
+#include "door/caller_input.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/status_lines.h"
+#include "display/text_output.h"
+#include "door/session_guards.h"
+
+namespace varra {
+
+namespace {
+
+constexpr char kBackspace = '\b';
+constexpr char kEnter = '\r';
+constexpr char kEscape = '\x1b';
+constexpr int kLastCol = 80;
+constexpr size_t kMaxSegments = 20;
+constexpr int kTicksPerSecond = 18;
+
+// What one pass of the loop found: the caller's byte (0: none) and the
+// sysop's key ("": none).
+struct PassInput {
+  uint8_t remote = 0;
+  std::string key;
+
+  bool any() const { return remote != 0 || !key.empty(); }
+  bool either(char c) const {
+    return remote == static_cast<uint8_t>(c) || (key.size() == 1 && key[0] == c);
+  }
+};
+
+bool isPrintable(std::string_view text) {
+  if (text.size() != 1) return false;
+  const auto c = static_cast<uint8_t>(text[0]);
+  return c > 31 && c <= 127;
+}
+
+// The character a pass offers to the line. A local key wins over the caller's
+// byte of the same pass, which is then lost; an extended or control key
+// offers nothing.
+std::optional<std::string> offeredCharacter(const PassInput& in) {
+  if (!in.any()) return std::nullopt;
+  const std::string candidate = !in.key.empty() ? in.key : std::string(1, static_cast<char>(in.remote));
+  if (!isPrintable(candidate)) return std::nullopt;
+  return candidate;
+}
+
+PassInput takeInput(Session& session) {
+  PassInput in;
+  CallerSession& c = session.caller;
+  if (c.localMode == 0 && session.port) {
+    if (session.port->carrierLost() || session.port->carrierLossRaised()) handleCarrierLoss(session);
+    in.remote = session.port->receiveByte();
+    if (c.useFossil && in.remote == '*') in.remote = 0;
+  }
+  in.key = session.platform.keyboard.readKey();
+  return in;
+}
+
+struct EchoOptions {
+  int maxLength, echoFg, echoBg, returnAtMax, echo;
+};
+
+// The line being typed: the text on the current screen line (inputText) and
+// the segments that word wrap moved off earlier lines.
+class LineEditor {
+ public:
+  LineEditor(Session& session, const EchoOptions& options)
+      : session_(session), c_(session.caller), options_(options), startCol_(c_.cursorCol) {}
+
+  void backspace() {
+    if (!c_.inputText.empty()) {
+      eraseLeft();
+      c_.inputText.pop_back();
+      session_.screen().placeCursor(c_.cursorRow, c_.cursorCol);
+    }
+    if (c_.inputText.empty() && !segments_.empty()) {
+      c_.inputText = segments_.back();
+      segments_.pop_back();
+      segmentLength_ -= c_.inputText.size();
+      const int lineStart = segments_.empty() ? startCol_ : 1;
+      c_.cursorCol = static_cast<int16_t>(static_cast<int>(c_.inputText.size()) + lineStart);
+      c_.cursorRow = static_cast<int16_t>(c_.cursorRow - 1);
+      showText(session_, "", 15, 0, 0, 0, c_.cursorRow, c_.cursorCol, 0, 0, 0, 0);
+    }
+  }
+
+  // A printable character typed; true when the line is complete.
+  bool type(const std::string& ch) {
+    c_.lastKeyTime = session_.secondsNow();
+    c_.markupSuppressed = 1;
+    if (options_.maxLength > 0 && options_.returnAtMax == 0 && held() >= size_t(options_.maxLength)) {
+      showText(session_, "", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+      return false;
+    }
+    if (options_.echo == 1) showText(session_, ch, options_.echoFg, options_.echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+    c_.markupSuppressed = 0;
+    c_.inputText += ch;
+    wrap();
+    return options_.maxLength > 0 && options_.returnAtMax == 1 && held() >= size_t(options_.maxLength);
+  }
+
+  std::string whole() const {
+    std::string line;
+    for (const std::string& segment : segments_) line += segment;
+    return line + c_.inputText;
+  }
+
+ private:
+  size_t held() const { return c_.inputText.size() + segmentLength_; }
+
+  // The local screen reports where the erase left its cursor. Without the
+  // local display the same move is worked out here, so that the caller's
+  // next echo still lands where the caller's own cursor went back to.
+  void eraseLeft() {
+    if (c_.screenDisplay) {
+      const ScreenPosition at = session_.screen().eraseLeft();
+      c_.cursorRow = static_cast<int16_t>(at.row);
+      c_.cursorCol = static_cast<int16_t>(at.col);
+    } else if (c_.cursorCol > 1) {
+      c_.cursorCol = static_cast<int16_t>(c_.cursorCol - 1);
+    } else if (c_.cursorRow > 1) {
+      c_.cursorRow = static_cast<int16_t>(c_.cursorRow - 1);
+      c_.cursorCol = kLastCol;
+    }
+    if (c_.localMode == 0) session_.send("\b \b");
+  }
+
+  // At the screen edge the last word moves to the next line. Hidden input
+  // never moves the cursor, so it never wraps; after 20 wraps the line runs
+  // on like a line without blanks.
+  void wrap() {
+    if (options_.echo != 1 || c_.cursorCol < kLastCol || segments_.size() >= kMaxSegments) return;
+    const size_t blank = c_.inputText.rfind(' ');
+    if (blank == std::string::npos) return;
+    const std::string tail = c_.inputText.substr(blank + 1);
+    segments_.push_back(c_.inputText.substr(0, blank + 1));
+    segmentLength_ += blank + 1;
+    c_.cursorCol = static_cast<int16_t>(c_.cursorCol - static_cast<int>(tail.size()));
+    c_.markupSuppressed = 1;
+    showText(session_, std::string(tail.size(), ' '), options_.echoFg, options_.echoBg, 0, 0, c_.cursorRow,
+             c_.cursorCol, 1, 0, 0, 1);
+    c_.markupSuppressed = 1;
+    showText(session_, tail, options_.echoFg, options_.echoBg, 0, 0, c_.cursorRow, c_.cursorCol, 0, 0, 0, 1);
+    c_.inputText = tail;
+  }
+
+  Session& session_;
+  CallerSession& c_;
+  EchoOptions options_;
+  int startCol_;
+  std::vector<std::string> segments_;
+  size_t segmentLength_ = 0;
+};
+
+// Status lines at hh:mm:00 and hh:mm:30, once in that second.
+class StatusRedraw {
+ public:
+  void onPass(Session& session, int32_t now) {
+    if (now % 30 != 0) {
+      redrawn_ = false;
+    } else if (!redrawn_) {
+      updateStatus(session);
+      redrawn_ = true;
+    }
+  }
+
+ private:
+  bool redrawn_ = false;
+};
+
+void endOfInput(Session& session, const LineEditor& editor) {
+  CallerSession& c = session.caller;
+  if (c.skipNextNewLine == 1) {
+    c.skipNextNewLine = 0;
+  } else {
+    newLines(session, 1);
+  }
+  c.inputText = editor.whole();
+}
+
+int callerHandle(const Session& session) {
+  return session.port ? session.port->pollHandle() : -1;
+}
+
+}  // namespace
+
+void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, int echoBg,
+               int returnAtMax, std::string_view prompt, int promptFg, int promptBg, int row,
+               int col, int echo) {
+  CallerSession& c = session.caller;
+  session.screen().setCursorVisible(true);
+  c.inputText.clear();
+  int32_t start = session.secondsNow();
+  c.lastKeyTime = start;
+  showText(session, prompt, promptFg, promptBg, 0, 0, row, col, 0, 0, 0, 1);
+  // The line starts where the prompt left the cursor.
+  LineEditor editor(session, EchoOptions{maxLength, echoFg, echoBg, returnAtMax, echo});
+  StatusRedraw status;
+
+  for (;;) {
+    checkSessionGuards(session);
+    status.onPass(session, session.secondsNow());
+    const PassInput in = takeInput(session);
+
+    if (in.either(kBackspace)) {
+      editor.backspace();
+    } else if (in.either(kEnter)) {
+      endOfInput(session, editor);
+      return;
+    } else if (const auto ch = offeredCharacter(in)) {
+      if (editor.type(*ch)) {
+        endOfInput(session, editor);
+        return;
+      }
+    }
+
+    if (!in.key.empty()) {
+      c.lastKeyTime = session.secondsNow();
+      const int32_t code = keyCodeOf(in.key);
+      c.lastKeyCode = static_cast<int16_t>(code);
+      const int32_t before = session.secondsNow();
+      if (handleSysopKey(session, code) == SysopKeyResult::ReturnEscape) {
+        c.inputText = std::string(1, kEscape);
+        return;
+      }
+      // A chat or shell is not the caller's time to answer.
+      const int32_t spent = session.secondsNow() - before;
+      if (spent > 0) start += spent;
+    }
+
+    if (timeLimit != 0 && session.secondsNow() - start > std::abs(timeLimit)) {
+      c.inputText = "-1";
+      return;
+    }
+    if (!in.any()) session.platform.idle.untilInputOrNextSecond(callerHandle(session));
+  }
+}
+
+void waitForEnter(Session& session) {
+  CallerSession& c = session.caller;
+  if (c.cursorRow == 23) newLines(session, 1);
+  const int16_t row = c.cursorRow, col = c.cursorCol;
+  clearToEndOfLine(session, 23, 1, 0);
+  showText(session, " Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  c.skipNextNewLine = 1;
+  readInput(session, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  clearToEndOfLine(session, 23, 1, 0);
+  c.cursorRow = row;
+  c.cursorCol = col;
+}
+
+void waitForEnterOrExit(Session& session) {
+  CallerSession& c = session.caller;
+  if (c.cursorRow == 23) {
+    newLines(session, 1);
+  } else {
+    clearToEndOfLine(session, 23, 1, 0);
+  }
+  const int16_t row = c.cursorRow, col = c.cursorCol;
+  showText(session, " Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  c.skipNextNewLine = 1;
+  readInput(session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  clearToEndOfLine(session, 23, 1, 0);
+  c.cursorRow = row;
+  c.cursorCol = col;
+}
+
+void pauseSeconds(Session& session, int seconds) {
+  if (seconds <= 0) return;
+  session.platform.idle.sleepTicks(int64_t{seconds} * kTicksPerSecond, false);
+}
+
+int32_t keyCodeOf(std::string_view key) {
+  const int32_t first = key.size() > 0 ? static_cast<uint8_t>(key[0]) : 0;
+  const int32_t second = key.size() > 1 ? static_cast<uint8_t>(key[1]) : 0;
+  return first + 256 * second;
+}
+
+}  // namespace varra

@@ -1,0 +1,140 @@
+// Sysop chat and the sysop's shell. Both save the local screen, and when they
+// are over repaint it on both screens and put the interrupted input back.
+#include "door/chat_shell.h"
+
+#include <string>
+
+#include "display/status_lines.h"
+#include "display/text_output.h"
+#include "door/caller_input.h"
+
+namespace varra {
+
+namespace {
+
+constexpr int kSessionRows = 23;
+constexpr char kEscape = '\x1b';
+
+int minuteOfDay(const LocalTime& t) { return t.hour * 60 + t.minute; }
+std::string hoursAndMinutes(const LocalTime& t) { return timeText(t).substr(0, 5); }
+
+void showInColour(Session& session, const std::string& text, Attribute colour, int newLine) {
+  showText(session, text, colour.foreground(), colour.background(), colour.blink() ? 1 : 0, 0, 0, 0, newLine,
+           0, 0, 0);
+}
+
+// The interrupted input and where the caller's cursor stood.
+struct Interrupted {
+  int16_t row, col;
+  std::string inputText;
+};
+
+Interrupted interrupted(const CallerSession& c) { return Interrupted{c.cursorRow, c.cursorCol, c.inputText}; }
+
+// Both screens as they were, both cursors back, the input as it was.
+void resume(Session& session, const ScreenCopy& copy, const Interrupted& before) {
+  CallerSession& c = session.caller;
+  repaintScreen(session, copy);
+  c.cursorRow = before.row;
+  c.cursorCol = before.col;
+  showText(session, "", 15, 0, 0, 0, c.cursorRow, c.cursorCol, 0, 0, 0, 0);
+  c.inputText = before.inputText;
+}
+
+}  // namespace
+
+ScreenCopy saveScreen(const LocalScreen& screen) {
+  ScreenCopy copy;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) copy[(row - 1) * kScreenCols + col - 1] = screen.cell(row, col);
+  }
+  return copy;
+}
+
+// Rows 1 to 23 in runs of one colour; rows 24 and 25 belong to the status lines.
+void repaintScreen(Session& session, const ScreenCopy& copy) {
+  clearScreen(session, 0);
+  Attribute current = copy[0].attr;
+  std::string run;
+  for (int row = 1; row <= kSessionRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell& cell = copy[(row - 1) * kScreenCols + col - 1];
+      if (cell.attr == current) {
+        run += static_cast<char>(cell.ch);
+        continue;
+      }
+      showInColour(session, run, current, 0);
+      showInColour(session, std::string(1, static_cast<char>(cell.ch)), cell.attr, 0);
+      run.clear();
+      current = cell.attr;
+    }
+    showInColour(session, run, current, row < kSessionRows ? 1 : 0);
+    run.clear();
+  }
+}
+
+void runChat(Session& session) {
+  CallerSession& c = session.caller;
+  const bool displayBefore = c.screenDisplay;
+  c.screenDisplay = true;
+  const ScreenCopy copy = saveScreen(session.screen());
+  const Interrupted before = interrupted(c);
+
+  clearScreen(session, 0);
+  const LocalTime start = session.now();
+  showText(session, "Sysop CHAT active at " + hoursAndMinutes(start), 15, 0, 0, 0, c.cursorRow, c.cursorCol, 1, 0,
+           0, 0);
+  c.chatActive = 1;
+  c.cursorRow = 3;
+  c.cursorCol = 1;
+  for (;;) {
+    session.screen().placeCursor(c.cursorRow, c.cursorCol);
+    if (c.inputText == std::string(1, kEscape)) break;
+    readInput(session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  }
+
+  c.inputText.clear();
+  newLines(session, 2);
+  const LocalTime end = session.now();
+  showText(session, "Sysop CHAT ended at " + hoursAndMinutes(end), 15, 0, 0, 0, c.cursorRow, c.cursorCol, 1, 0, 0,
+           0);
+  // The caller gets the chat time back (across midnight the count is negative).
+  c.timeAdjust = static_cast<int16_t>(c.timeAdjust - (minuteOfDay(end) - minuteOfDay(start)));
+  updateStatus(session);
+
+  c.chatActive = 0;
+  c.screenDisplay = displayBefore;
+  if (!displayBefore) {
+    LocalScreen& screen = session.screen();
+    screen.setColours(7, 0);
+    screen.setWindow(1, kScreenRows);
+    screen.clearWindow();
+  }
+  waitForEnter(session);
+  resume(session, copy, before);
+}
+
+void runDosShell(Session& session) {
+  CallerSession& c = session.caller;
+  const ScreenCopy copy = saveScreen(session.screen());
+  const Interrupted before = interrupted(c);
+
+  newLines(session, 1);
+  showText(session, "Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  newLines(session, 1);
+  LocalScreen& screen = session.screen();
+  screen.setWindow(1, kScreenRows);
+  screen.clearWindow();
+  session.platform.shell.runInteractiveShell();
+  screen.clearWindow();
+  // Time in the shell is not the caller's idleness.
+  c.lastKeyTime = session.secondsNow();
+
+  clearScreen(session, 0);
+  newLines(session, 2);
+  showText(session, "I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  waitForEnter(session);
+  resume(session, copy, before);
+}
+
+}  // namespace varra

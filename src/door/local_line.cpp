@@ -1,0 +1,39 @@
+#include "door/local_line.h"
+
+namespace varra {
+
+namespace {
+
+constexpr char kBackspace = '\b';
+constexpr char kEnter = '\r';
+
+bool isPrintable(const std::string& key) {
+  return key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32 && key[0] != '\x7f';
+}
+
+}  // namespace
+
+std::optional<std::string> readLocalLine(Session& session) {
+  LocalKeyboard& keyboard = session.platform.keyboard;
+  LocalScreen& screen = session.screen();
+  std::string line;
+  for (;;) {
+    const std::string key = keyboard.readKey();
+    if (key.empty()) {
+      if (keyboard.atEnd()) return line.empty() ? std::nullopt : std::optional<std::string>(line);
+      session.platform.idle.untilInputOrNextSecond(-1);
+    } else if (key.size() == 1 && key[0] == kEnter) {
+      screen.write("\r\n");
+      return line;
+    } else if (key.size() == 1 && key[0] == kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      screen.eraseLeft();
+    } else if (isPrintable(key)) {
+      line += key;
+      screen.write(key);
+    }
+  }
+}
+
+}  // namespace varra

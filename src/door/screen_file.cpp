@@ -1,0 +1,93 @@
+// Screen files: sent to the caller byte for byte and shown locally, a page of
+// 21 lines at a time, except files that move the cursor themselves.
+#include "door/screen_file.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "display/error_report.h"
+#include "display/text_output.h"
+#include "door/caller_input.h"
+#include "door/door_text.h"
+#include "platform/errors.h"
+
+namespace varra {
+
+namespace {
+
+constexpr int kPageLines = 21;
+constexpr int kLastRow = 23;
+
+// ESC[A to ESC[D and ESC[S (either letter case): the file places its own text.
+bool movesCursor(const std::string& line) {
+  static constexpr std::array<char, 5> kMoves = {'A', 'B', 'C', 'D', 'S'};
+  const std::string upper = upperCasedAscii(line);
+  return std::any_of(kMoves.begin(), kMoves.end(), [&](char move) {
+    return contains(upper, std::string{'\x1b', '[', move});
+  });
+}
+
+void setCursorRow(CallerSession& c, size_t row) {
+  c.cursorRow = static_cast<int16_t>(std::clamp<size_t>(row, 1, kLastRow));
+}
+
+void sendWhole(Session& session, const std::vector<std::string>& lines) {
+  CallerSession& c = session.caller;
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  if (c.screenDisplay) session.screen().write(joined + "\r\n");
+  if (c.localMode == 0) session.send(joined + '\0');
+  setCursorRow(c, lines.size());
+}
+
+void sendPaged(Session& session, const std::vector<std::string>& lines) {
+  CallerSession& c = session.caller;
+  int lineCount = 1;
+  for (const std::string& line : lines) {
+    if (c.screenDisplay) {
+      session.screen().setColours(15, 0);
+      session.screen().write(line + "\r\n");
+    }
+    if (c.localMode == 0) session.send(line + std::string("\0\r\n", 3));
+    setCursorRow(c, c.cursorRow + 1);
+    c.cursorCol = 1;
+    if (++lineCount == kPageLines + 1) {
+      waitForEnterOrExit(session);
+      if (upperCasedAscii(c.inputText) == "E") return;
+      lineCount = 1;
+      clearScreen(session, 0);
+    }
+  }
+}
+
+}  // namespace
+
+void showScreenFile(Session& session, const std::string& fileName, int waitAfter, int mode) {
+  const std::string name = trimmedBlanks(fileName);
+  if (!session.files().exists(name)) {
+    newLines(session, 1);
+    showText(session, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    pauseSeconds(session, 2);
+    return;
+  }
+  if (mode == 1) {
+    clearScreen(session, 0);
+  } else {
+    showText(session, "", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  }
+  std::vector<std::string> lines;
+  try {
+    lines = session.files().readLines(name);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), 0);
+  }
+  if (std::any_of(lines.begin(), lines.end(), movesCursor)) {
+    sendWhole(session, lines);
+  } else {
+    sendPaged(session, lines);
+  }
+  if (waitAfter == 1) waitForEnter(session);
+}
+
+}  // namespace varra
