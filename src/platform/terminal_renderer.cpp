@@ -1,0 +1,116 @@
+#include "platform/terminal_renderer.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace varra {
+
+namespace {
+
+// PC colour number (0..7) as ANSI colour (30 + n); the mapping is its own inverse.
+constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kNormalColours = "\x1b[0m";
+constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
+
+constexpr int kWriteWaitMs = 1000;  // a terminal that takes nothing for this long is given up
+
+std::string moveTo(int row, int col) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+// Writes every byte; a terminal that has gone away is not an error of the door.
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, kWriteWaitMs) <= 0) return;
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+Frame frameOf(const LocalScreen& screen) {
+  Frame f;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      f.cells[(row - 1) * kScreenCols + col - 1] = screen.cell(row, col);
+    }
+  }
+  f.cursor = screen.cursor();
+  f.cursorVisible = screen.cursorVisible();
+  return f;
+}
+
+std::string sgrOf(Attribute attr) {
+  const int fg = kAnsiOfPcColour[attr.foreground() & 7] + (attr.foreground() > 7 ? 90 : 30);
+  const int bg = kAnsiOfPcColour[attr.background()] + 40;
+  return std::string("\x1b[0;") + (attr.blink() ? "5;" : "") + std::to_string(fg) + ";" +
+         std::to_string(bg) + "m";
+}
+
+std::string renderFrame(const std::optional<Frame>& previous, const Frame& next) {
+  std::string out;
+  if (!previous) out += kClearAll;
+  bool drew = false;
+  std::optional<ScreenPosition> at;  // where the terminal's cursor is, when known
+  std::optional<Attribute> colours;  // the terminal's current colours, when known
+  for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
+    const Cell& cell = next.cells[i];
+    if (previous && previous->cells[i] == cell) continue;
+    if (!drew) out += kHideCursor;  // no cursor flying about while drawing
+    drew = true;
+    const ScreenPosition here{i / kScreenCols + 1, i % kScreenCols + 1};
+    if (at != here) out += moveTo(here.row, here.col);
+    if (colours != cell.attr) out += sgrOf(cell.attr);
+    appendUtf8OfCp437(out, cell.ch);
+    colours = cell.attr;
+    // After column 80 the terminal's cursor position depends on its width.
+    at = here.col < kScreenCols ? std::optional<ScreenPosition>({here.row, here.col + 1})
+                                : std::nullopt;
+  }
+  if (drew) out += kNormalColours;
+  if (drew || !previous || previous->cursor != next.cursor) {
+    out += moveTo(next.cursor.row, next.cursor.col);
+  }
+  if (drew || !previous || previous->cursorVisible != next.cursorVisible) {
+    out += next.cursorVisible ? kShowCursor : kHideCursor;
+  }
+  return out;
+}
+
+TerminalRenderer::~TerminalRenderer() {
+  if (!last_) return;
+  writeAll(fd_, std::string(kNormalColours) + std::string(kShowCursor) + moveTo(kScreenRows, 1) +
+                    "\r\n");
+}
+
+void TerminalRenderer::present(const LocalScreen& screen) {
+  if (last_ && screen.generation() == lastGeneration_) return;
+  Frame next = frameOf(screen);
+  writeAll(fd_, renderFrame(last_, next));
+  last_ = std::move(next);
+  lastGeneration_ = screen.generation();
+}
+
+void TerminalRenderer::handOver() {
+  writeAll(fd_, std::string(kClearAll) + std::string(kShowCursor));
+  last_.reset();
+}
+
+}  // namespace varra
