@@ -10,12 +10,17 @@ namespace varra {
 namespace errnum {
 inline constexpr int IllegalFunctionCall = 5;
 inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int DeviceTimeout = 24;
+inline constexpr int BadFileNumber = 52;
 inline constexpr int DeviceIoError = 57;
 inline constexpr int FileNotFound = 53;
+inline constexpr int FileAlreadyExists = 58;
 inline constexpr int DiskFull = 61;
 inline constexpr int InputPastEnd = 62;
 inline constexpr int BadRecordNumber = 63;
 inline constexpr int BadFileName = 64;
+inline constexpr int DeviceUnavailable = 68;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;

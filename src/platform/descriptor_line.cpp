@@ -1,0 +1,95 @@
+#include "platform/descriptor_line.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/hangup_signals.h"
+
+namespace varra {
+
+void DescriptorLine::startTelnet() {
+  if (telnet_) return;
+  telnet_.emplace();
+  if (!writeAll(telnet_->opening())) failed_ = true;
+}
+
+// One read of whatever is waiting. End of file, a read error or a hung-up
+// descriptor all end the input.
+void DescriptorLine::pump() {
+  if (inputEnded_) return;
+  pollfd p{in_, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0 || p.revents == 0) return;
+  if (p.revents & POLLNVAL) {
+    inputEnded_ = true;
+    return;
+  }
+  char buffer[4096];
+  const ssize_t n = ::read(in_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  if (n <= 0) {
+    inputEnded_ = true;
+    return;
+  }
+  if (next_ == received_.size()) {
+    received_.clear();
+    next_ = 0;
+  }
+  const std::string_view bytes(buffer, static_cast<size_t>(n));
+  if (!telnet_) {
+    received_.append(bytes);
+    return;
+  }
+  TelnetCodec::Decoded decoded = telnet_->decode(bytes);
+  received_ += decoded.data;
+  if (!decoded.replies.empty() && !writeAll(decoded.replies)) failed_ = true;
+}
+
+std::optional<uint8_t> DescriptorLine::takeByte() {
+  if (next_ == received_.size()) pump();
+  if (next_ == received_.size()) return std::nullopt;
+  return static_cast<uint8_t>(received_[next_++]);
+}
+
+// A separate output descriptor (a pipe or a second socket) shows a gone
+// reader as an error or hang-up on poll.
+void DescriptorLine::probeOutput() {
+  if (out_ == in_) return;
+  pollfd p{out_, 0, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) failed_ = true;
+}
+
+bool DescriptorLine::hungUp() {
+  if (next_ == received_.size()) pump();
+  probeOutput();
+  return failed_ || (inputEnded_ && next_ == received_.size());
+}
+
+bool DescriptorLine::send(std::string_view bytes) {
+  if (failed_) return false;
+  if (!writeAll(telnet_ ? TelnetCodec::encode(bytes) : std::string(bytes))) failed_ = true;
+  return !failed_;
+}
+
+bool DescriptorLine::writeAll(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    if (hangupRequested()) return false;
+    const ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The line is held (flow control or a full buffer): wait for room.
+      pollfd p{out_, POLLOUT, 0};
+      if (::poll(&p, 1, -1) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    } else {
+      return false;  // EPIPE, ECONNRESET, EIO: the caller is gone
+    }
+  }
+  return true;
+}
+
+}  // namespace varra

@@ -1,0 +1,245 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "platform/errors.h"
+#include "platform/unique_fd.h"
+
+namespace varra {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// DOS names may carry a drive letter; on this system the drive has no meaning.
+std::string withoutDrive(const std::string& name) {
+  const bool letter = !name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') ||
+                                        (name[0] >= 'a' && name[0] <= 'z'));
+  return (letter && name.size() >= 2 && name[1] == ':') ? name.substr(2) : name;
+}
+
+std::vector<std::string> components(const std::string& name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (!isSeparator(c)) {
+      part += c;
+    } else if (!part.empty()) {
+      parts.push_back(std::move(part));
+      part.clear();
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+bool entryExists(const fs::path& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir that `part` names: the exact spelling, else the one that
+// matches ignoring case (the first in byte order when several do).
+std::optional<std::string> findEntry(const fs::path& dir, const std::string& part) {
+  if (entryExists(dir / part)) return part;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  std::optional<std::string> best;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (equalIgnoringCase(entry, part) && (!best || entry < *best)) best = std::move(entry);
+  }
+  return best;
+}
+
+bool isDirectory(const fs::path& path) {
+  struct stat st;
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A missing file in a missing directory is a missing path, not a missing file.
+[[noreturn]] void fail(const fs::path& path, int err, const char* doing) {
+  int number = errorNumberFromErrno(err);
+  if (err == ENOENT && !isDirectory(path.parent_path())) number = errnum::PathNotFound;
+  throw PlatformError(number, std::string(doing) + " " + path.string() + ": " + std::strerror(err));
+}
+
+UniqueFd openPath(const fs::path& path, int flags, const char* doing) {
+  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC, 0666));
+  if (!fd.valid()) fail(path, errno, doing);
+  return fd;
+}
+
+void writeAt(int fd, const fs::path& path, std::string_view bytes, off_t offset, bool positioned) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                            offset + static_cast<off_t>(done))
+                                 : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(path, errno, "writing");
+    if (n == 0) fail(path, ENOSPC, "writing");
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Reads up to `limit` bytes from offset; fewer only at the end of the file.
+std::string readAt(int fd, const fs::path& path, off_t offset, size_t limit) {
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() < limit) {
+    const size_t want = std::min(sizeof buffer, limit - bytes.size());
+    const ssize_t n = ::pread(fd, buffer, want, offset + static_cast<off_t>(bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(path, errno, "reading");
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+void replaceFile(const fs::path& path, std::string_view bytes) {
+  const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_TRUNC, "writing");
+  writeAt(fd.get(), path, bytes, 0, false);
+}
+
+// Byte offset of a record, or error 63 for a number that has none.
+off_t recordOffset(int64_t number, int64_t length) {
+  if (number < 1 || length < 1 || number - 1 > std::numeric_limits<off_t>::max() / length)
+    throw PlatformError(errnum::BadRecordNumber, "record " + std::to_string(number));
+  return static_cast<off_t>((number - 1) * length);
+}
+
+}  // namespace
+
+fs::path Files::resolve(const std::string& name) const {
+  const std::string local = withoutDrive(name);
+  fs::path path = (!local.empty() && isSeparator(local[0])) ? fs::path("/") : root_;
+  bool searching = true;
+  for (const std::string& part : components(local)) {
+    if (part == "." || part == ".." || !searching) {
+      path /= part;
+      continue;
+    }
+    const std::optional<std::string> entry = findEntry(path, part);
+    searching = entry.has_value();
+    path /= entry.value_or(part);
+  }
+  return path;
+}
+
+bool Files::exists(const std::string& name) const { return entryExists(resolve(name)); }
+
+std::uintmax_t Files::size(const std::string& name) const {
+  const fs::path path = resolve(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) fail(path, errno, "measuring");
+  return static_cast<std::uintmax_t>(st.st_size);
+}
+
+std::vector<std::string> Files::readLines(const std::string& name) const {
+  const std::string bytes = readAll(name);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > start && bytes[end - 1] == '\r' && end < bytes.size()) --end;
+    lines.push_back(bytes.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
+
+std::string Files::readAll(const std::string& name) const {
+  const fs::path path = resolve(name);
+  const UniqueFd fd = openPath(path, O_RDONLY, "reading");
+  return readAt(fd.get(), path, 0, std::numeric_limits<size_t>::max());
+}
+
+void Files::writeLines(const std::string& name, const std::vector<std::string>& lines) const {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  writeAll(name, bytes);
+}
+
+void Files::writeAll(const std::string& name, const std::string& bytes) const {
+  replaceFile(resolve(name), bytes);
+}
+
+void Files::append(const std::string& name, const std::string& bytes) const {
+  const fs::path path = resolve(name);
+  const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_APPEND, "appending to");
+  writeAt(fd.get(), path, bytes, 0, false);
+}
+
+std::optional<std::string> Files::readRecord(const std::string& name, int64_t number,
+                                             int length) const {
+  const off_t offset = recordOffset(number, length);
+  const fs::path path = resolve(name);
+  const UniqueFd fd = openPath(path, O_RDONLY, "reading");
+  std::string bytes = readAt(fd.get(), path, offset, static_cast<size_t>(length));
+  if (bytes.size() < static_cast<size_t>(length)) return std::nullopt;
+  return bytes;
+}
+
+void Files::writeRecord(const std::string& name, int64_t number, const std::string& bytes) const {
+  const off_t offset = recordOffset(number, std::max<int64_t>(1, static_cast<int64_t>(bytes.size())));
+  const fs::path path = resolve(name);
+  const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
+  writeAt(fd.get(), path, bytes, offset, true);
+}
+
+// Read whole before writing, so a copy onto itself cannot empty the file.
+void Files::copy(const std::string& from, const std::string& to) const {
+  const std::string bytes = readAll(from);
+  writeAll(to, bytes);
+}
+
+void Files::remove(const std::string& name) const {
+  const fs::path path = resolve(name);
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return;
+  fail(path, errno, "deleting");
+}
+
+std::vector<std::string> splitInputItems(const std::string& line) {
+  std::vector<std::string> items;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    size_t end;
+    if (i < line.size() && line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      items.push_back(line.substr(i + 1, close == std::string::npos ? std::string::npos
+                                                                       : close - i - 1));
+      end = close == std::string::npos ? close : line.find(',', close + 1);
+    } else {
+      end = line.find(',', i);
+      std::string item = line.substr(i, end == std::string::npos ? end : end - i);
+      item.erase(item.find_last_not_of(' ') + 1);
+      items.push_back(std::move(item));
+    }
+    if (end == std::string::npos) break;
+    i = end + 1;
+  }
+  return items;
+}
+
+}  // namespace varra

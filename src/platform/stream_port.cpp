@@ -1,0 +1,53 @@
+#include "platform/stream_port.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/hangup_signals.h"
+
+namespace varra {
+namespace {
+
+bool isOpen(int fd) { return fd >= 0 && ::fcntl(fd, F_GETFD) != -1; }
+
+}  // namespace
+
+bool isSocket(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+StreamPort::StreamPort(int in, int out, std::optional<bool> telnet)
+    : in_(in), out_(out), telnet_(telnet), line_(in, out) {}
+
+uint16_t StreamPort::openPort(const PortSettings&) {
+  if (!isOpen(in_) || !isOpen(out_)) return 0;
+  if (!terminal_.active() && terminal_.save(in_)) {
+    termios raw = terminal_.saved();
+    makeTransparent(raw);
+    raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    terminal_.apply(raw);
+  }
+  open_ = true;
+  if (telnet_.value_or(isSocket(in_))) line_.startTelnet();
+  return kDriverPresent;
+}
+
+void StreamPort::closePort() {
+  terminal_.restore();
+  open_ = false;
+}
+
+uint8_t StreamPort::receiveByte() {
+  if (!open_) return 0;
+  return line_.takeByte().value_or(0);
+}
+
+bool StreamPort::carrierLost() { return open_ && (hangupRequested() || line_.hungUp()); }
+
+void StreamPort::sendText(std::string_view bytes) {
+  if (!open_) return;
+  if (carrierLost() || !line_.send(bytes)) raised_ = true;
+}
+
+}  // namespace varra

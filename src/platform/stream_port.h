@@ -1,0 +1,47 @@
+#pragma once
+// The serial port kit over a pair of descriptors: standard input and output
+// (/FD), or one inherited socket or line used both ways. The descriptors stay
+// open when the port is closed; they belong to the process.
+//
+// openPort answers kDriverPresent when both descriptors are open. A terminal
+// on the input is made byte-transparent while the port is open and restored
+// on closePort and destruction. A socket on the input speaks telnet unless the
+// caller of the constructor decides otherwise (VARRA_TELNET). The carrier is
+// lost when the input ends or fails, a write fails, the output's reader goes
+// away, or a hang-up signal arrives.
+#include <optional>
+
+#include "door/serial_port.h"
+#include "platform/descriptor_line.h"
+#include "platform/raw_mode.h"
+
+namespace varra {
+
+class StreamPort final : public SerialPort {
+ public:
+  // telnet: std::nullopt decides by the input (a socket speaks telnet).
+  StreamPort(int in, int out, std::optional<bool> telnet);
+
+  uint16_t openPort(const PortSettings& settings) override;
+  void closePort() override;
+  uint8_t receiveByte() override;
+  bool carrierLost() override;
+  void sendText(std::string_view bytes) override;
+  bool carrierLossRaised() const override { return raised_; }
+  int pollHandle() const override { return line_.inputHandle(); }
+
+  bool speaksTelnet() const { return line_.telnet(); }
+
+ private:
+  int in_, out_;
+  std::optional<bool> telnet_;
+  DescriptorLine line_;
+  SavedTermios terminal_;
+  bool open_ = false;
+  bool raised_ = false;
+};
+
+// Whether a descriptor is a socket (the telnet default of a stream port).
+bool isSocket(int fd);
+
+}  // namespace varra
