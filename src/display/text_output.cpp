@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/status_lines.h"
@@ -108,7 +109,9 @@ class Rendering {
 
   // "%*" or "*%" first, then a single "*" or "%", right before the delimiter.
   Prefix prefixBefore(std::size_t pos) const {
-    auto at = [&](std::size_t back) { return pos >= back && shown_[pos - back] ? bytes_[pos - back] : '\0'; };
+    auto at = [&](std::size_t back) {
+      return pos >= back && shown_[pos - back] ? bytes_[pos - back] : '\0';
+    };
     const char one = at(1), two = at(2);
     if ((two == '%' && one == '*') || (two == '*' && one == '%')) return {2, true, true};
     if (one == '*') return {1, true, false};

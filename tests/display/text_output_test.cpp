@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <regex>
 #include <string>
 
 #include "support/test_platform.h"
@@ -153,6 +155,25 @@ TEST_P(PositionTable, SentAtAndTrackedAfter) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionTable, ::testing::ValuesIn(kPositionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the markup, the colour rendering shows exactly the characters of
+// the plain one: removing its colour sequences leaves the plain text.
+TEST_F(TextOutput, ColourRenderingShowsExactlyThePlainCharacters) {
+  std::mt19937 random(1995);
+  const std::string alphabet = "@^|{}~`*% ab";
+  const std::regex sequences("\x1b\\[[0-9;]*[mf]");
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    for (int n = random() % 12; n > 0; --n) text += alphabet[random() % alphabet.size()];
+    caller().graphics = true;
+    showText(tp.session, text, 7, 0, static_cast<int>(random() % 2), 0, 1, 1, 0, 0, 0, 1);
+    const std::string shown = std::regex_replace(sent(), sequences, "");
+    caller().graphics = false;
+    showText(tp.session, text, 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    const std::string plain = std::regex_replace(sent(), sequences, "");
+    EXPECT_EQ(shown, plain) << text;
+  }
+}
 
 TEST_F(TextOutput, BellFollowsTheClosingResetAndIsNeverLocal) {
   showText(tp.session, "Hi", 15, 0, 0, 1, 2, 3, 0, 0, 0, 1);
@@ -310,6 +331,73 @@ TEST(ColourSequence, TenBytesAndWhiteOnBlackWithoutColour) {
   c.graphics = false;
   EXPECT_EQ(colourSequence(c, 4, 2).foreground, "\x1b[1;37;");
   EXPECT_EQ(colourSequence(c, 4, 2).background, "40m");
+}
+
+// The local screen model mirrors what the caller sees.
+class LocalMirror : public TextOutput {
+ protected:
+  const Cell& cell(int row, int col) { return tp.screen.cell(row, col); }
+};
+
+TEST_F(LocalMirror, CellsCarryTheStretchAndBaseColours) {
+  showText(tp.session, "^--^ Go %^now^ %*{w{", 15, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  EXPECT_EQ(tp.screen.rowText(3), "    -- Go now w");
+  EXPECT_EQ(cell(3, 5), (Cell{'-', Attribute::of(12, 1)}));
+  EXPECT_EQ(cell(3, 6), (Cell{'-', Attribute::of(12, 1)}));
+  EXPECT_EQ(cell(3, 7), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell(3, 8), (Cell{'G', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell(3, 11), (Cell{'n', Attribute::of(12 + 16, 1)}));  // bright red, blinking
+  EXPECT_EQ(cell(3, 14), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell(3, 15), (Cell{'w', Attribute::of(6 + 16, 1)}));   // brown, blinking
+  EXPECT_EQ(cell(3, 16).ch, ' ');
+  EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
+}
+
+TEST_F(LocalMirror, LocalSessionStillShowsEverything) {
+  caller().localMode = 1;
+  showText(tp.session, "@Hi@", 15, 0, 0, 1, 7, 20, 0, 0, 0, 1);
+  EXPECT_EQ(cell(7, 20), (Cell{'H', Attribute::of(11, 0)}));
+  EXPECT_EQ(cell(7, 21), (Cell{'i', Attribute::of(11, 0)}));
+  EXPECT_EQ(tp.screen.bellCount(), 0);
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(LocalMirror, WithoutAnsiThePlainTextGoesAtTheCursor) {
+  caller().ansiEnabled = false;
+  showText(tp.session, "*@Hi@ there", 7, 0, 0, 0, 9, 4, 0, 0, 0, 1);
+  EXPECT_EQ(tp.screen.rowText(9), "   Hi there");
+}
+
+TEST_F(LocalMirror, NewLinesScrollTheRows1To23WindowOnly) {
+  tp.screen.setWindow(1, 23);
+  showText(tp.session, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  tp.screen.setCell(24, 1, Cell{'S', Attribute::of(0, 7)});
+  caller().cursorRow = 23;
+  tp.screen.placeCursor(23, 1);
+  newLines(tp.session, 1);
+  EXPECT_EQ(tp.screen.rowText(1), "");
+  EXPECT_EQ(cell(24, 1).ch, 'S');
+  EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{23, 1}));
+}
+
+TEST_F(LocalMirror, ClearToEndOfLineOnRow23DoesNotScrollTheMirror) {
+  tp.screen.setWindow(1, 23);
+  showText(tp.session, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  showText(tp.session, "Press Enter", 7, 0, 0, 0, 23, 1, 0, 0, 0, 1);
+  clearToEndOfLine(tp.session, 23, 6, 1);
+  EXPECT_EQ(tp.screen.rowText(1), "top");
+  EXPECT_EQ(tp.screen.rowText(23).substr(0, 5), "Press");
+  EXPECT_EQ(cell(23, 6), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell(23, 80), (Cell{' ', Attribute::of(15, 1)}));
+}
+
+TEST_F(LocalMirror, ClearScreenBlanksTheSessionRowsAndRedrawsTheStatusLines) {
+  caller().statusLinesOff = 0;
+  showText(tp.session, "old", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  clearScreen(tp.session, 0);
+  EXPECT_EQ(tp.screen.rowText(5), "");
+  EXPECT_EQ(tp.screen.rowText(25).substr(59, 9), "HOME=Help");
+  EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{1, 1}));
 }
 
 }  // namespace

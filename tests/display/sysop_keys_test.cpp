@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/status_lines.h"
+#include "support/test_platform.h"
+
+namespace varra {
+namespace {
+
+using testing::exitCodeOf;
+using testing::TestPlatform;
+
+namespace key {
+constexpr int32_t Escape = 0x1B, F1 = 0x3B00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
+constexpr int32_t F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400, Home = 0x4700;
+constexpr int32_t Up = 0x4800, Left = 0x4B00, Right = 0x4D00, Down = 0x5000;
+constexpr int32_t AltX = 0x2D00, AltN = 0x3100;
+}  // namespace key
+
+class SysopKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tp.connectRemoteCaller();
+    CallerSession& c = caller();
+    c.dropFileKind = kPcboardSys;
+    c.nodeNumber = 1;
+    c.doorStartMinute = 14 * 60;
+    c.logonMinute = 14 * 60;
+    c.minutesLeftAtStart = 60;
+    c.securityLevel = 20;
+    c.cursorRow = 6;
+    c.cursorCol = 12;
+    updateStatus(tp.session);
+  }
+  CallerSession& caller() { return tp.session.caller; }
+  SysopKeyResult press(int32_t code) { return handleSysopKey(tp.session, code); }
+  std::string row(int r) { return tp.screen.rowText(r) + std::string(80, ' '); }
+
+  TestPlatform tp;
+};
+
+TEST_F(SysopKeys, ArrowsChangeTimeAndLevelAndRedraw) {
+  press(key::Up);
+  EXPECT_EQ(caller().timeAdjust, -5);
+  EXPECT_EQ(row(25).substr(70, 3), " 62");
+  press(key::Down);
+  press(key::Down);
+  EXPECT_EQ(caller().timeAdjust, 5);
+  EXPECT_EQ(row(25).substr(70, 3), " 52");
+  press(key::Right);
+  EXPECT_EQ(caller().securityLevel, 21);
+  EXPECT_EQ(row(25).substr(14, 9), "Sec(0)=21");
+  press(key::Left);
+  press(key::Left);
+  EXPECT_EQ(caller().securityLevel, 19);
+  EXPECT_EQ(row(25).substr(14, 9), "Sec(0)=19");
+}
+
+// F3, F4 and F7: the switch and the column of its mark in the help line.
+struct SwitchCase {
+  const char* name;
+  int32_t code;
+  int16_t CallerSession::*flag;
+  int col;
+};
+
+const SwitchCase kSwitchCases[] = {
+    {"F3Printer", key::F3, &CallerSession::printerOn, 12},
+    {"F4PageBell", key::F4, &CallerSession::pageBell, 24},
+    {"F7CallerAlarm", key::F7, &CallerSession::callerAlarm, 47},
+};
+
+class SwitchKeys : public SysopKeys, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchKeys, ToggleAndShowTheHelpLineWithTheNewMark) {
+  const SwitchCase& s = GetParam();
+  ASSERT_EQ(row(25).substr(59, 9), "HOME=Help");
+  press(s.code);
+  EXPECT_EQ(caller().*s.flag, -1);
+  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'Y');
+  press(s.code);
+  EXPECT_EQ(caller().*s.flag, 0);
+  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'N');
+  caller().*s.flag = 5;  // anything but -1 turns on
+  press(s.code);
+  EXPECT_EQ(caller().*s.flag, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchKeys, ::testing::ValuesIn(kSwitchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SysopKeys, HomeSwitchesBetweenHelpAndStatus) {
+  press(key::Home);
+  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(row(25).substr(0, 13), "  F3=Print[N]");
+  press(key::Home);
+  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(row(25).substr(59, 9), "HOME=Help");
+}
+
+TEST_F(SysopKeys, AltNCyclesTheSysopFlagAndShowsIt) {
+  caller().sysopFlag = "X";
+  press(key::AltN);
+  EXPECT_EQ(caller().sysopFlag, "N");
+  EXPECT_EQ(tp.screen.cell(24, 74).ch, 'N');
+  press(key::AltN);
+  EXPECT_EQ(caller().sysopFlag, " ");
+  press(key::AltX);
+  EXPECT_EQ(caller().sysopFlag, "X");
+  EXPECT_EQ(tp.screen.cell(24, 74), (Cell{'X', Attribute::of(16, 7)}));
+  press(key::AltX);
+  EXPECT_EQ(caller().sysopFlag, " ");
+}
+
+TEST_F(SysopKeys, AltKeysOnlyForPcboardKinds) {
+  caller().dropFileKind = kUsersSys;
+  press(key::AltX);
+  EXPECT_EQ(caller().sysopFlag, "X");
+  caller().dropFileKind = kDoorSys;
+  press(key::AltN);
+  EXPECT_EQ(caller().sysopFlag, "X");
+}
+
+TEST_F(SysopKeys, F9SwitchesTheLocalDisplayOffAndOn) {
+  press(key::F9);
+  EXPECT_FALSE(caller().screenDisplay);
+  EXPECT_EQ(tp.screen.windowTop(), 1);
+  EXPECT_EQ(tp.screen.windowBottom(), 25);
+  EXPECT_FALSE(tp.screen.cursorVisible());
+  EXPECT_EQ(tp.screen.cell(25, 60), (Cell{' ', Attribute::of(7, 0)}));  // whole screen cleared
+
+  press(key::F9);
+  EXPECT_TRUE(caller().screenDisplay);
+  EXPECT_EQ(tp.screen.windowBottom(), 23);
+  EXPECT_TRUE(tp.screen.cursorVisible());
+  EXPECT_EQ(row(25).substr(59, 9), "HOME=Help");
+  EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{6, 12}));
+}
+
+TEST_F(SysopKeys, EscEndsOnlyAChat) {
+  EXPECT_EQ(press(key::Escape), SysopKeyResult::Continue);
+  caller().chatActive = 1;
+  EXPECT_EQ(press(key::Escape), SysopKeyResult::ReturnEscape);
+}
+
+TEST_F(SysopKeys, OtherKeysAndF10DuringAChatDoNothing) {
+  caller().chatActive = 1;
+  const CallerSession before = caller();
+  const uint64_t generation = tp.screen.generation();
+  for (const int32_t code : {key::F10, key::F1, int32_t{'A'}, int32_t{0}}) {
+    EXPECT_EQ(press(code), SysopKeyResult::Continue);
+  }
+  EXPECT_EQ(tp.screen.generation(), generation);
+  EXPECT_EQ(caller().timeAdjust, before.timeAdjust);
+  EXPECT_EQ(caller().securityLevel, before.securityLevel);
+  EXPECT_EQ(caller().helpLineShown, before.helpLineShown);
+  EXPECT_EQ(tp.shell.runs, 0);
+}
+
+TEST_F(SysopKeys, F5RunsTheShell) {
+  press(key::F5);
+  EXPECT_EQ(tp.shell.runs, 1);
+}
+
+TEST_F(SysopKeys, F8LeavesTheDoor) {
+  EXPECT_EQ(exitCodeOf([&] { press(key::F8); }), 0);
+}
+
+}  // namespace
+}  // namespace varra
