@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "door/door_text.h"
 #include "game/game_steps.h"
-#include "game/names.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -64,7 +64,7 @@ void findPlayer(Game& game) {
     const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
     if (!bytes) throw PlatformError(errnum::InputPastEnd, "players.dat: record gone");
     const PlayerRecord record = decodePlayerRecord(*bytes);
-    if (trimmedUpper(record.name) == game.session.caller.userName) {
+    if (upperCasedAscii(trimmedBlanks(record.name)) == game.session.caller.userName) {
       play.playerScore = record.score;
       play.playerRecordNumber = static_cast<float>(n);
       play.isNewPlayer = false;

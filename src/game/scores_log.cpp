@@ -3,10 +3,10 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
+#include "door/door_text.h"
 #include "door/leave_door.h"
 #include "door/screen_file.h"
 #include "game/game_steps.h"
-#include "game/names.h"
 #include "game/settings.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -58,7 +58,7 @@ void checkAllTimeHigh(Game& game) {
 }
 
 bool bulletinCopiesOff(const std::string& colourBulletinPath) {
-  return trimmedUpper(colourBulletinPath) == "NONE";
+  return upperCasedAscii(trimmedBlanks(colourBulletinPath)) == "NONE";
 }
 
 void copyBulletins(Game& game) {

@@ -1,0 +1,100 @@
+#include "game/scores_log.h"
+
+#include <gtest/gtest.h>
+
+#include "game/bookkeeping_fixture.h"
+#include "game/settings.h"
+
+namespace varra::testing {
+namespace {
+
+class ScoresLogTest : public GameFilesTest {
+ protected:
+  bool screenShows(int row, const std::string& text) const {
+    return platform.screen.rowText(row).find(text) != std::string::npos;
+  }
+};
+
+TEST(LogEntryTest, LineForm) {
+  EXPECT_EQ(logEntryLine("JOHN SMITH", {1995, 12, 25, 14, 3, 22}),
+            "JOHN SMITH enter the door on 12-25-1995 at 14:03:22");
+}
+
+TEST_F(ScoresLogTest, EveryRunAppendsOneLogLine) {
+  writeFile("VARRA!.LOG", "OLD CALLER enter the door on 12-24-1995 at 23:59:59\r\n");
+  platform.session.caller.userName = "JOHN SMITH";
+  writeLogEntry(game);
+  platform.clock.advanceSeconds(65);
+  writeLogEntry(game);
+  EXPECT_EQ(readFile("VARRA!.LOG"),
+            "OLD CALLER enter the door on 12-24-1995 at 23:59:59\r\n"
+            "JOHN SMITH enter the door on 12-25-1995 at 14:03:22\r\n"
+            "JOHN SMITH enter the door on 12-25-1995 at 14:04:27\r\n");
+}
+
+TEST_F(ScoresLogTest, AllTimeHighNeedsOnePointMore) {
+  platform.session.caller.userName = "JOHN SMITH";
+  GameSettings& s = game.settings;
+  s.allTimeHighName = "MARY JONES";
+  s.allTimeHighScore = Fixed4::whole(4500);
+  s.allTimeHighDate = "11-30-1995";
+
+  game.play.playerScore = 4500;
+  checkAllTimeHigh(game);
+  EXPECT_EQ(s.allTimeHighName, "MARY JONES");
+  EXPECT_FALSE(fileExists("sysop.cfg"));
+  EXPECT_TRUE(screenShows(1, "-- Checking ALLTIME HIGH SCORE --"));
+  EXPECT_FALSE(screenShows(3, "ALLTIME HIGH SCORE!!"));
+
+  game.play.playerScore = 4501;
+  checkAllTimeHigh(game);
+  EXPECT_EQ(s.allTimeHighName, "JOHN SMITH");
+  EXPECT_EQ(s.allTimeHighScore, Fixed4::whole(4501));
+  EXPECT_EQ(s.allTimeHighDate, "12-25-1995");
+  const std::vector<std::string> lines = platform.files.readLines("sysop.cfg");
+  EXPECT_EQ(lines.at(12), "\"JOHN SMITH\"");
+  EXPECT_EQ(lines.at(13), "4501");
+  EXPECT_EQ(lines.at(14), "\"12-25-1995\"");
+  EXPECT_TRUE(screenShows(3, "-- You have the ALLTIME HIGH SCORE!! --"));
+}
+
+TEST_F(ScoresLogTest, NoneInLineOneSwitchesBothCopiesOff) {
+  for (const char* none : {"NONE", "none", " none ", "  NoNe"}) {
+    EXPECT_TRUE(bulletinCopiesOff(none)) << none;
+    writeFile("varra!g.blt", "colour");
+    writeFile("varra!.blt", "plain");
+    game.settings.colourBulletinPath = none;
+    game.settings.asciiBulletinPath = "plain.out";
+    copyBulletins(game);
+    EXPECT_FALSE(fileExists("plain.out")) << none;
+  }
+  for (const char* path : {"NONE.BLT", "", "NO NE"}) EXPECT_FALSE(bulletinCopiesOff(path)) << path;
+}
+
+TEST_F(ScoresLogTest, CopiesBothBulletinsOverTheTargets) {
+  std::filesystem::create_directories(platform.path("gen"));
+  writeFile("Varra!G.BLT", "\x1b[1;37;40mcolour");
+  writeFile("Varra!.BLT", "plain");
+  writeFile("gen/TOPG.BLT", "an older and longer colour bulletin");
+  game.settings.colourBulletinPath = "gen/TOPG.BLT";
+  game.settings.asciiBulletinPath = "NONE";  // only line 1 is tested for NONE
+  copyBulletins(game);
+  EXPECT_EQ(readFile("gen/TOPG.BLT"), "\x1b[1;37;40mcolour");
+  EXPECT_EQ(readFile("NONE"), "plain");
+  EXPECT_TRUE(screenShows(5, "-- Writing Bulletins --"));
+}
+
+TEST_F(ScoresLogTest, AFailedCopyIsANoticeOnTheLocalScreenAndTheGameGoesOn) {
+  platform.connectRemoteCaller();
+  writeFile("varra!g.blt", "colour");
+  game.settings.colourBulletinPath = "colour.out";
+  game.settings.asciiBulletinPath = "plain.out";
+  EXPECT_NO_THROW(copyBulletins(game));
+  EXPECT_EQ(readFile("colour.out"), "colour");
+  EXPECT_FALSE(fileExists("plain.out"));
+  EXPECT_TRUE(screenShows(20, "varra!.blt")) << platform.screen.rowText(20);
+  EXPECT_EQ(platform.line().sent.find("varra!.blt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varra::testing
