@@ -22,6 +22,8 @@ class KeyDecoder {
   int64_t msUntilDecided(int64_t nowMs) const;
   // The input has ended: an unfinished sequence is decided at once.
   void finish();
+  // Nothing waits: no complete key and no unfinished sequence.
+  bool idle() const { return keys_.empty() && pending_.empty(); }
 
  private:
   enum class Progress { Incomplete, Done, NotASequence };

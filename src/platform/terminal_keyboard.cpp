@@ -1,0 +1,47 @@
+#include "platform/terminal_keyboard.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace varra {
+
+namespace {
+
+int64_t steadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string TerminalKeyboard::readKey() {
+  std::string key = decoder_.next(steadyMs());
+  while (key.empty() && !ended_) {
+    // Wait only to complete an escape sequence; otherwise just look.
+    const int64_t wait = decoder_.msUntilDecided(steadyMs());
+    if (!readByte(static_cast<int>(wait < 0 ? 0 : wait)) && wait < 0) break;
+    key = decoder_.next(steadyMs());
+  }
+  return key;
+}
+
+bool TerminalKeyboard::readByte(int waitMs) {
+  pollfd p{fd_, POLLIN, 0};
+  const int ready = ::poll(&p, 1, waitMs);
+  if (ready <= 0) return false;
+  char byte = 0;
+  const ssize_t n = ::read(fd_, &byte, 1);
+  if (n == 1) {
+    decoder_.feed(std::string_view(&byte, 1), steadyMs());
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  ended_ = true;  // end of file, or the terminal is gone
+  decoder_.finish();
+  return false;
+}
+
+}  // namespace varra
