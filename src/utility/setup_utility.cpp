@@ -1,12 +1,297 @@
+// The sysop's setup menu (module UTILITY): the reset from scratch and the two
+// configuration files, on the local screen and keyboard only.
 #include "utility/setup_utility.h"
 
+#include <array>
+#include <cctype>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/local_line.h"
+#include "game/players.h"
+#include "game/scores_log.h"
+#include "game/settings.h"
+#include "game/upkeep.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace varra {
+namespace {
+
+// PC colours of the utility's texts; every background is 0 but the title's.
+constexpr int kBlue = 1;
+constexpr int kGrey = 7;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightRed = 12;
+constexpr int kLightMagenta = 13;
+constexpr int kWhite = 15;
+
+enum class AnswerKind { Text, Real, Integer };
+
+// One question of a configuration entry: its heading, the prompt (printed as
+// given, no question mark added) and the kind of answer it takes.
+struct Question {
+  int headingColour;
+  std::array<const char*, 2> heading;  // the second line may be absent
+  bool emptyLineBeforePrompt;
+  const char* prompt;
+  AnswerKind kind;
+};
+
+constexpr std::array<Question, 4> kDoorQuestions = {{
+    {kWhite,
+     {"Enter the complete PATH/FILENAME to your caller information file:",
+      "(DOOR.SYS, CALLINFO.BBS, etc....)"},
+     false, "PATH ---> ", AnswerKind::Text},
+    {kWhite, {"Enter your BBS Name:", nullptr}, false, "BBS ---> ", AnswerKind::Text},
+    {kWhite, {"Enter the SysOp's first name:", nullptr}, false, "First Name ---> ",
+     AnswerKind::Text},
+    {kWhite, {"Enter the SysOp's last name:", nullptr}, false, "Last Name ---> ",
+     AnswerKind::Text},
+}};
+
+constexpr const char* kNoBulletins = "If you don't want bulletins created enter NONE";
+
+// sysop.cfg lines 1 to 7, in order.
+constexpr std::array<Question, 7> kSysopQuestions = {{
+    {kWhite, {"Enter the complete PATH & FILENAME to your color bulletin:", kNoBulletins}, true,
+     "PATH ---> ", AnswerKind::Text},
+    {kWhite, {"Enter the complete PATH & FILENAME to your mono bulletin:", kNoBulletins}, true,
+     "PATH ---> ", AnswerKind::Text},
+    {kLightBlue, {"How many words per play should a user get?", nullptr}, false,
+     "Words Per Play --->", AnswerKind::Real},
+    {kWhite, {"How many times per day may they play?", nullptr}, false, "Plays Per Day --->",
+     AnswerKind::Real},
+    {kLightBlue,
+     {"Should the local display be toggled ON or OFF during remote play",
+      "of the door? 0=OFF -1=ON"},
+     false, "Local Display (0 or -1) --->", AnswerKind::Integer},
+    {kLightBlue,
+     {"Should the sysop status lines be toggled ON or OFF during remote and",
+      "local play of the door? 1=OFF 0=ON"},
+     false, "Local Display (1 or 0) --->", AnswerKind::Integer},
+    {kLightBlue, {"Enter KEYBOARD TIMEOUT period in seconds.", nullptr}, false,
+     "Timeout period  (240 minimum) --->", AnswerKind::Integer},
+}};
+
+constexpr std::array<const char*, 4> kMenuEntries = {
+    "[1] Reset the door from SCRATCH",
+    "[2] Make your VARRA.CFG file",
+    "[3] Make your SYSOP.CFG file",
+    "[4] QUIT",
+};
+
+void say(Session& session, int fg, std::string_view line) {
+  LocalScreen& screen = session.screen();
+  screen.setColours(fg, 0);
+  screen.write(line);
+  screen.write("\r\n");
+}
+
+void emptyLines(Session& session, int count) {
+  for (int i = 0; i < count; ++i) session.screen().write("\r\n");
+}
+
+void clearLocalScreen(Session& session) {
+  session.screen().setColours(kGrey, 0);
+  session.screen().clearWindow();
+}
+
+std::string trimmedBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The whole answer is one number: a sign, digits with an optional fraction,
+// an optional exponent.
+bool isNumberText(std::string_view text) {
+  size_t i = 0;
+  size_t digits = 0;
+  const auto isDigit = [&] { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+  const auto skipDigits = [&] {
+    for (; isDigit(); ++i) ++digits;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  skipDigits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    skipDigits();
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    digits = 0;
+    skipDigits();
+    if (digits == 0) return false;
+  }
+  return i == text.size();
+}
+
+bool fitsKind(AnswerKind kind, const std::string& answer) {
+  if (kind == AnswerKind::Text) return true;
+  if (!isNumberText(answer)) return false;
+  try {
+    if (kind == AnswerKind::Real) {
+      realFromItem(answer);
+    } else {
+      int16FromItem(answer);
+    }
+    return true;
+  } catch (const PlatformError&) {
+    return false;  // too large for its field
+  }
+}
+
+// Prints the prompt and reads the answer on the same line, blanks at both
+// ends dropped, until it is of the kind asked for. The end of the keyboard's
+// input ends the utility.
+std::string ask(Session& session, int fg, const char* prompt, AnswerKind kind) {
+  for (;;) {
+    session.screen().setColours(fg, 0);
+    session.screen().write(prompt);
+    const std::optional<std::string> line = readLocalLine(session);
+    if (!line) throw ProgramEnd{0};
+    std::string answer = trimmedBlanks(*line);
+    if (fitsKind(kind, answer)) return answer;
+  }
+}
+
+std::vector<std::string> askAll(Session& session, std::span<const Question> questions) {
+  std::vector<std::string> answers;
+  for (const Question& q : questions) {
+    for (const char* line : q.heading) {
+      if (line) say(session, q.headingColour, line);
+    }
+    if (q.emptyLineBeforePrompt) emptyLines(session, 1);
+    answers.push_back(ask(session, kGrey, q.prompt, q.kind));
+    emptyLines(session, 1);
+  }
+  return answers;
+}
+
+// A deletion that fails is shown on a line of its own and the reset goes on,
+// as with the command interpreter's delete; a missing file is no failure.
+void deleteFile(Session& session, const char* name) {
+  try {
+    session.files().remove(name);
+  } catch (const PlatformError& e) {
+    say(session, kGrey, e.what());
+  }
+}
+
+[[noreturn]] void stop(Session& session, const std::string& why) {
+  LocalScreen& screen = session.screen();
+  if (screen.cursor().col != 1) screen.write("\r\n");
+  say(session, kGrey, "Varra! Utility stopped: " + why);
+  throw ProgramEnd{0};
+}
+
+// A brand-new game directory has no sysop.cfg: say where the first one comes from.
+void readSettingsOrStop(Game& game) {
+  try {
+    readSettings(game);
+  } catch (const PlatformError& e) {
+    std::string why = e.what();
+    if (e.number() == errnum::FileNotFound) {
+      why += " (copy the sample sysop.cfg of the game's data directory here first)";
+    }
+    stop(game.session, why);
+  }
+}
+
+void showMenuOnce(Session& session) {
+  Game game(session);
+  readSettingsOrStop(game);
+  clearLocalScreen(session);
+  session.screen().setColours(kLightGreen, kGrey);
+  session.screen().write("Varra! Utility Program v1.1\r\n\r\n");
+  for (const char* entry : kMenuEntries) say(session, kGrey, entry);
+  emptyLines(session, 1);
+  const float selection =
+      realFromItem(ask(session, kLightRed, "Selection ---> ", AnswerKind::Real));
+  if (selection == 1) resetFromScratch(game);
+  if (selection == 2) makeDoorConfig(game);
+  if (selection == 3) makeSysopConfig(game);
+  if (selection == 4) throw ProgramEnd{0};
+}
+
+}  // namespace
+
+void resetFromScratch(Game& game) {
+  Session& session = game.session;
+  GameSettings& s = game.settings;
+  const std::string today = dateText(session.now());
+  clearLocalScreen(session);
+  say(session, kGrey, "Resetting Varra!");
+  say(session, kGrey, "Resetting High Score.....");
+  s.allTimeHighName = "Nobody";
+  s.allTimeHighScore = Fixed4{};
+  s.allTimeHighDate = "01-01-1990";
+  s.monthHighName = "Nobody";
+  s.monthHighScore = Fixed4{};
+  say(session, kGrey, "Resetting Stats.....");
+  s.totalPlays = Fixed4{};
+  s.totalHung = Fixed4{};
+  s.lastPlayedDate = today;
+  say(session, kGrey, "Resetting Maintenance Dates.....");
+  s.maintenanceDate = today;
+  s.maintenanceMonth = realFromItem(today.substr(0, 2));
+  say(session, kGrey, "Resetting Who Played Today File.....");
+  session.files().writeLines(kTodayFile, {"\"Joe Nobody\""});
+  say(session, kGrey, "Resetting Player Records.....");
+  deleteFile(session, kPlayersFile);
+  say(session, kGrey, "Deleting Bulletins.....");
+  deleteFile(session, kTopTenDataFile);
+  say(session, kGrey, "Deleting Log File.....");
+  deleteFile(session, kLogFile);
+  writeSettings(game);
+  say(session, kGrey, "Complete!!");
+  ask(session, kGrey, "PRESS [ENTER] TO CONTINUE", AnswerKind::Text);
+}
+
+void makeDoorConfig(Game& game) {
+  Session& session = game.session;
+  clearLocalScreen(session);
+  emptyLines(session, 2);
+  say(session, kBlue, "Now setting up your configuration file!");
+  emptyLines(session, 2);
+  session.files().writeLines(kDoorConfigFile, askAll(session, kDoorQuestions));
+}
+
+void makeSysopConfig(Game& game) {
+  Session& session = game.session;
+  clearLocalScreen(session);
+  emptyLines(session, 2);
+  say(session, kLightBlue, "Now setting up your SYSOP configuration file!");
+  emptyLines(session, 1);
+  const std::vector<std::string> answers = askAll(session, kSysopQuestions);
+  GameSettings& s = game.settings;
+  CallerSession& caller = session.caller;
+  s.colourBulletinPath = answers[0];
+  s.asciiBulletinPath = answers[1];
+  s.wordsPerPlay = realFromItem(answers[2]);
+  s.playsPerDay = realFromItem(answers[3]);
+  caller.screenDisplay = int16FromItem(answers[4]) == -1;
+  caller.statusLinesOff = int16FromItem(answers[5]);
+  caller.keyboardTimeout = int16FromItem(answers[6]);
+  say(session, kLightMagenta, "That's it!");
+  say(session, kLightRed, "Saving your SYSOP.CFG file.....");
+  writeSettings(game);
+}
 
 void runSetupUtility(Session& session) {
-  session.screen().write("The setup utility is not built yet.\r\n");
-  throw ProgramEnd{0};
+  session.screen().setWindow(1, kScreenRows);
+  try {
+    for (;;) showMenuOnce(session);
+  } catch (const PlatformError& e) {
+    stop(session, e.what());
+  }
 }
 
 }  // namespace varra
