@@ -1,0 +1,283 @@
+#include "platform/stream_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/hangup_signals.h"
+#include "platform/posix_port_opener.h"
+#include "platform/serial_device_port.h"
+#include "platform/unique_fd.h"
+
+namespace varra {
+namespace {
+
+const std::string IAC = "\xFF";
+
+// Everything the other end can read right now (it was written synchronously).
+std::string drain(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return bytes;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+void put(int fd, const std::string& bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// Every byte the port has waiting, read the way the input loop reads.
+std::string received(SerialPort& port) {
+  std::string bytes;
+  for (uint8_t b = port.receiveByte(); b != 0; b = port.receiveByte()) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+struct SocketPair {
+  SocketPair() {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) {
+      door = UniqueFd(fds[0]);
+      caller = UniqueFd(fds[1]);
+    }
+  }
+  UniqueFd door, caller;
+};
+
+struct Pty {
+  Pty() {
+    int m = -1, s = -1;
+    char name[256] = {};
+    if (::openpty(&m, &s, name, nullptr, nullptr) == 0) {
+      master = UniqueFd(m);
+      slave = UniqueFd(s);
+      slaveName = name;
+    }
+  }
+  termios settings() const {
+    termios t{};
+    ::tcgetattr(slave.get(), &t);
+    return t;
+  }
+  UniqueFd master, slave;
+  std::string slaveName;
+};
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag;
+}
+
+class StreamPortTest : public ::testing::Test {
+ protected:
+  HangupSignals signals;  // SIGPIPE ignored, as in a real run
+};
+
+TEST_F(StreamPortTest, ASocketSpeaksTelnet) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), std::nullopt);
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+  EXPECT_TRUE(port.speaksTelnet());
+  EXPECT_EQ(drain(line.caller.get()), "\xFF\xFB\x01\xFF\xFB\x03");  // WILL ECHO, WILL SGA
+
+  put(line.caller.get(), "ab" + IAC + "\xFD\x1F" + IAC + IAC + "c\r" + std::string(1, '\0') +
+                             IAC + "\xFA\x18" + "xterm" + IAC + "\xF0" + "d\r\n");
+  EXPECT_EQ(received(port), "ab\xFF" "c\rd\r");
+  EXPECT_EQ(drain(line.caller.get()), "\xFF\xFC\x1F");  // WONT NAWS
+
+  port.sendText("x\xFFy\r\n");
+  EXPECT_EQ(drain(line.caller.get()), "x\xFF\xFFy\r\n");
+  EXPECT_FALSE(port.carrierLost());
+  EXPECT_EQ(port.pollHandle(), line.door.get());
+}
+
+TEST_F(StreamPortTest, ANegotiationSplitAcrossReadsNeverReachesTheGame) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), std::nullopt);
+  port.openPort(PortSettings{});
+  put(line.caller.get(), "k" + IAC);
+  EXPECT_EQ(received(port), "k");
+  put(line.caller.get(), "\xFD");
+  EXPECT_EQ(received(port), "");
+  put(line.caller.get(), std::string("\x18") + "m");
+  EXPECT_EQ(received(port), "m");
+}
+
+TEST_F(StreamPortTest, TelnetCanBeSwitchedOff) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), false);
+  port.openPort(PortSettings{});
+  EXPECT_FALSE(port.speaksTelnet());
+  put(line.caller.get(), "a" + IAC + IAC);
+  EXPECT_EQ(received(port), "a\xFF\xFF");
+  port.sendText("\xFF");
+  EXPECT_EQ(drain(line.caller.get()), "\xFF");
+}
+
+TEST_F(StreamPortTest, EveryByteArrivesInOrderThroughAFullBuffer) {
+  SocketPair line;
+  // A non-blocking descriptor makes the port wait for room itself.
+  ::fcntl(line.door.get(), F_SETFL, ::fcntl(line.door.get(), F_GETFL) | O_NONBLOCK);
+  StreamPort port(line.door.get(), line.door.get(), false);
+  port.openPort(PortSettings{});
+  std::string text;
+  for (int i = 0; i < 3 * 1024 * 1024; ++i) text += static_cast<char>((i * 7 + i / 251) & 0xFF);
+  std::string arrived;
+  std::thread reader([&] {
+    char buffer[65536];
+    while (arrived.size() < text.size()) {
+      const ssize_t n = ::read(line.caller.get(), buffer, sizeof buffer);
+      if (n <= 0) return;
+      arrived.append(buffer, static_cast<size_t>(n));
+    }
+  });
+  port.sendText(text);
+  reader.join();
+  EXPECT_TRUE(arrived == text);
+  EXPECT_FALSE(port.carrierLossRaised());
+}
+
+TEST_F(StreamPortTest, ClosingTheCallersEndIsALostCarrier) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), false);
+  port.openPort(PortSettings{});
+  put(line.caller.get(), "yz");
+  line.caller.reset();
+  // What arrived before the hang-up is still taken.
+  EXPECT_FALSE(port.carrierLost());
+  EXPECT_EQ(received(port), "yz");
+  EXPECT_TRUE(port.carrierLost());
+  EXPECT_FALSE(port.carrierLossRaised());
+  port.sendText("anyone there?");  // SIGPIPE is ignored: no crash
+  EXPECT_TRUE(port.carrierLossRaised());
+}
+
+TEST_F(StreamPortTest, AFailedWriteRaisesTheCarrierLoss) {
+  int pipeIn[2], pipeOut[2];
+  ASSERT_EQ(::pipe(pipeIn), 0);
+  ASSERT_EQ(::pipe(pipeOut), 0);
+  UniqueFd inRead(pipeIn[0]), inWrite(pipeIn[1]), outRead(pipeOut[0]), outWrite(pipeOut[1]);
+  StreamPort port(inRead.get(), outWrite.get(), std::nullopt);
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+  EXPECT_FALSE(port.speaksTelnet());
+  port.sendText("hi");
+  EXPECT_EQ(drain(outRead.get()), "hi");
+  outRead.reset();
+  EXPECT_TRUE(port.carrierLost());
+  port.sendText("gone");
+  EXPECT_TRUE(port.carrierLossRaised());
+}
+
+TEST_F(StreamPortTest, ClosedDescriptorsAreNoDriver) {
+  StreamPort port(987, 988, std::nullopt);
+  EXPECT_NE(port.openPort(PortSettings{}), kDriverPresent);
+  EXPECT_FALSE(port.carrierLost());
+  EXPECT_EQ(port.receiveByte(), 0);
+}
+
+TEST_F(StreamPortTest, APtyIsRawWhileOpenAndRestoredAfter) {
+  Pty pty;
+  ASSERT_TRUE(pty.master.valid());
+  const termios before = pty.settings();
+  ASSERT_TRUE(before.c_lflag & ECHO);
+  StreamPort port(pty.slave.get(), pty.slave.get(), std::nullopt);
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+  EXPECT_FALSE(port.speaksTelnet());
+
+  const termios raw = pty.settings();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP | INLCR | IGNCR), 0u);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+
+  put(pty.master.get(), "a\xFF\r\x03\x1A" "b");  // CR, Ctrl-C and Ctrl-Z arrive as bytes
+  EXPECT_EQ(received(port), "a\xFF\r\x03\x1A" "b");
+  EXPECT_EQ(drain(pty.master.get()), "");  // nothing echoed
+  port.sendText("\xFF\n");
+  EXPECT_EQ(drain(pty.master.get()), "\xFF\n");  // not doubled, no CR added
+
+  port.closePort();
+  EXPECT_TRUE(sameSettings(pty.settings(), before));
+}
+
+TEST_F(StreamPortTest, DestroyingTheOpenPortRestoresThePty) {
+  Pty pty;
+  const termios before = pty.settings();
+  {
+    StreamPort port(pty.slave.get(), pty.slave.get(), std::nullopt);
+    port.openPort(PortSettings{});
+    ASSERT_FALSE(sameSettings(pty.settings(), before));
+  }
+  EXPECT_TRUE(sameSettings(pty.settings(), before));
+}
+
+TEST_F(StreamPortTest, ClosingThePtyMasterIsALostCarrier) {
+  Pty pty;
+  StreamPort port(pty.slave.get(), pty.slave.get(), std::nullopt);
+  port.openPort(PortSettings{});
+  EXPECT_FALSE(port.carrierLost());
+  pty.master.reset();
+  EXPECT_TRUE(port.carrierLost());
+  port.sendText("x");
+  EXPECT_TRUE(port.carrierLossRaised());
+}
+
+TEST_F(StreamPortTest, AHangupSignalLosesTheCarrierAndWakesTheWait) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), false);
+  port.openPort(PortSettings{});
+  EXPECT_FALSE(hangupRequested());
+  ::raise(SIGHUP);
+  EXPECT_TRUE(hangupRequested());
+  EXPECT_TRUE(port.carrierLost());
+  pollfd p{hangupWakeHandle(), POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 1);
+  port.sendText("late");
+  EXPECT_TRUE(port.carrierLossRaised());
+  EXPECT_EQ(drain(line.caller.get()), "");
+}
+
+TEST(HangupSignals, SigtermCountsAsAHangupOnlyWhileInstalled) {
+  {
+    HangupSignals signals;
+    ::raise(SIGTERM);
+    EXPECT_TRUE(hangupRequested());
+  }
+  EXPECT_FALSE(hangupRequested());
+  EXPECT_EQ(hangupWakeHandle(), -1);
+}
+
+TEST(PosixPortOpener, ChoosesTheTransportFromTheRequest) {
+  SocketPair line;
+  FakeEnvironment environment;
+  PosixPortOpener opener(environment);
+
+  std::unique_ptr<SerialPort> inherited = opener.make(PortRequest{false, line.door.get()});
+  auto* stream = dynamic_cast<StreamPort*>(inherited.get());
+  ASSERT_NE(stream, nullptr);
+  stream->openPort(PortSettings{});
+  EXPECT_TRUE(stream->speaksTelnet());
+
+  environment.values["VARRA_TELNET"] = "0";
+  std::unique_ptr<SerialPort> plain = opener.make(PortRequest{false, line.door.get()});
+  plain->openPort(PortSettings{});
+  EXPECT_FALSE(dynamic_cast<StreamPort&>(*plain).speaksTelnet());
+
+  EXPECT_NE(dynamic_cast<StreamPort*>(opener.make(PortRequest{true, -1}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<SerialDevicePort*>(opener.make(PortRequest{}).get()), nullptr);
+}
+
+}  // namespace
+}  // namespace varra
