@@ -1,0 +1,57 @@
+#include "platform/posix_idle_wait.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/terminal_keyboard.h"
+
+namespace varra {
+namespace {
+
+// Only waits that end at once: input is already there, so nothing sleeps.
+class PosixIdleWaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(keys_), 0);
+    ASSERT_EQ(pipe(caller_), 0);
+  }
+  void TearDown() override {
+    for (const int fd : {keys_[0], keys_[1], caller_[0], caller_[1]}) close(fd);
+  }
+  int keys_[2] = {-1, -1};
+  int caller_[2] = {-1, -1};
+  int presents_ = 0;
+};
+
+TEST_F(PosixIdleWaitTest, KeyEndsTheWaitAfterPresentingAndStaysUnread) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  ASSERT_EQ(write(keys_[1], "k", 1), 1);
+  wait.sleepTicks(18 * 3600, true);  // an hour, unless the key ends it
+  wait.untilInputOrNextSecond(-1);
+  EXPECT_EQ(presents_, 2);
+  EXPECT_EQ(keyboard.readKey(), "k");
+}
+
+TEST_F(PosixIdleWaitTest, CallerInputOrHangUpEndsTheWait) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  ASSERT_EQ(write(caller_[1], "c", 1), 1);
+  wait.untilInputOrNextSecond(caller_[0]);  // data
+  close(caller_[1]);
+  caller_[1] = -1;
+  char byte;
+  ASSERT_EQ(read(caller_[0], &byte, 1), 1);
+  wait.untilInputOrNextSecond(caller_[0]);  // the other end is gone
+  EXPECT_EQ(presents_, 2);
+}
+
+TEST_F(PosixIdleWaitTest, ZeroTicksOnlyPresents) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  wait.sleepTicks(0, false);
+  EXPECT_EQ(presents_, 1);
+}
+
+}  // namespace
+}  // namespace varra
