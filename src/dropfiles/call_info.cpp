@@ -1,6 +1,7 @@
 // CALLINFO.BBS (kind 4): 36 lines, read at step 20, written at step 9917.
 // Line 2 codes the connect speed as one digit; lines 31 to 36 are optional
 // and set their fields only when present. The writer always writes 36 lines.
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>

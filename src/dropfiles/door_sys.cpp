@@ -33,6 +33,7 @@ constexpr std::array kDoorSysLines = {
               writeText<&C::doorSysBaudText>},
     LineEntry{1, [](C& c, const std::string& line) { takePortText(c, line); },
               writeText<&C::comPortText>},
+    // From here on failures carry step 4.
     LineEntry{3, readNumber<&C::dataBits>, writeNumber<&C::dataBits>, 4},
     numberLine<&C::nodeNumber>(4),
     textLine<&C::portRate>(5),

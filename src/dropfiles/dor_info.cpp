@@ -1,6 +1,7 @@
 // DORINFOx.DEF (kind 6): 13 lines, read at step 40, written at step 9920. The
 // node is the x of the file name; security and minutes are written with a
 // sign position; line 13 is written only when the BBS gave one.
+#include <algorithm>
 #include <array>
 
 #include "dropfiles/drop_files.h"

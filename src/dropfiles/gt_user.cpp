@@ -1,5 +1,6 @@
 // GTUSER.BBS (kind 9): one line of blank-separated fields, read at step 45 and
 // never written back. Port and node come from the door configuration.
+#include <algorithm>
 #include <array>
 
 #include "dropfiles/drop_files.h"

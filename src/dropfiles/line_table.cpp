@@ -1,6 +1,8 @@
 #include "dropfiles/line_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "display/error_report.h"
 #include "dropfiles/drop_files.h"

@@ -11,9 +11,7 @@
 // before the port line that may overrule it). Writing: one line per position
 // 1..N, each ended by CR LF; an entry whose writer gives no text ends the file
 // there.
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
