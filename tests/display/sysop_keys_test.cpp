@@ -161,8 +161,16 @@ TEST_F(SysopKeys, OtherKeysAndF10DuringAChatDoNothing) {
 }
 
 TEST_F(SysopKeys, F5RunsTheShell) {
-  press(key::F5);
+  tp.keyboard.typeText("\r");  // the Enter that the return from the shell waits for
+  EXPECT_EQ(press(key::F5), SysopKeyResult::Continue);
   EXPECT_EQ(tp.shell.runs, 1);
+}
+
+TEST_F(SysopKeys, F10StartsAChatOutsideOne) {
+  tp.keyboard.keys = {"\x1b", "\r"};  // Esc ends the chat, Enter the pause after it
+  EXPECT_EQ(press(key::F10), SysopKeyResult::Continue);
+  EXPECT_NE(tp.line().takeSent().find("Sysop CHAT active at 14:03"), std::string::npos);
+  EXPECT_EQ(caller().chatActive, 0);
 }
 
 TEST_F(SysopKeys, F8LeavesTheDoor) {
