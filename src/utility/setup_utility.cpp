@@ -96,6 +96,17 @@ void emptyLines(Session& session, int count) {
   for (int i = 0; i < count; ++i) session.screen().write("\r\n");
 }
 
+// Ends a line left open by a prompt, so that what follows starts afresh.
+void finishLine(Session& session) {
+  LocalScreen& screen = session.screen();
+  if (screen.cursor().col != 1) screen.write("\r\n");
+}
+
+[[noreturn]] void endOfInput(Session& session) {
+  finishLine(session);
+  throw ProgramEnd{0};
+}
+
 void clearLocalScreen(Session& session) {
   session.screen().setColours(kGrey, 0);
   session.screen().clearWindow();
@@ -156,7 +167,7 @@ std::string ask(Session& session, int fg, const char* prompt, AnswerKind kind) {
     session.screen().setColours(fg, 0);
     session.screen().write(prompt);
     const std::optional<std::string> line = readLocalLine(session);
-    if (!line) throw ProgramEnd{0};
+    if (!line) endOfInput(session);
     std::string answer = trimmedBlanks(*line);
     if (fitsKind(kind, answer)) return answer;
   }
@@ -186,8 +197,7 @@ void deleteFile(Session& session, const char* name) {
 }
 
 [[noreturn]] void stop(Session& session, const std::string& why) {
-  LocalScreen& screen = session.screen();
-  if (screen.cursor().col != 1) screen.write("\r\n");
+  finishLine(session);
   say(session, kGrey, "Varra! Utility stopped: " + why);
   throw ProgramEnd{0};
 }

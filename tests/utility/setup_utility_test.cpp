@@ -178,6 +178,8 @@ TEST_F(SetupUtility, NumberAnswers) {
 TEST_F(SetupUtility, EndOfKeyboardInputEndsCleanly) {
   EXPECT_EQ(run("3\r/bbs/gen/varrag.blt\r"), 0);
   EXPECT_EQ(file("sysop.cfg"), fixture("sysop.cfg"));
+  const std::string tail = "NONE\n\n{7,0}PATH ---> \n";
+  EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail) << "the open line ended";
 }
 
 TEST_F(SetupUtility, MissingSysopCfgStopsBeforeTheMenu) {
