@@ -96,5 +96,34 @@ TEST_F(ScoresLogTest, AFailedCopyIsANoticeOnTheLocalScreenAndTheGameGoesOn) {
   EXPECT_EQ(platform.line().sent.find("varra!.blt"), std::string::npos);
 }
 
+TEST_F(ScoresLogTest, TopTenOfferShowsTheColourBulletinOnlyForY) {
+  struct Case {
+    const char* keys;
+    bool shown;
+  };
+  const Case cases[] = {{"y\r", true}, {"Y\r", true}, {"n", false}, {"", false}};
+  for (const Case& c : cases) {
+    TestPlatform remote;
+    remote.connectRemoteCaller();
+    CallerSession& caller = remote.session.caller;
+    caller.keyboardTimeout = 240;
+    caller.minutesLeft = caller.minutesLeftAtStart = 60;
+    caller.doorStartMinute = caller.logonMinute = 14 * 60 + 3;
+    std::ofstream(remote.path("VARRA!G.BLT"), std::ios::binary) << "THE TOP TEN LIST";
+    remote.line().type(c.keys);
+    Game remoteGame(remote.session);
+    const int32_t start = remote.session.secondsNow();
+    EXPECT_EQ(exitCodeOf([&] { offerTopTen(remoteGame); }), 0) << c.keys;
+    if (*c.keys == '\0') {
+      const int32_t waited = remote.session.secondsNow() - start;
+      EXPECT_GT(waited, 180);  // the question's own limit, before the keyboard timeout
+      EXPECT_LT(waited, 240);
+    }
+    const std::string& sent = remote.line().sent;
+    EXPECT_NE(sent.find("Would you like to view the "), std::string::npos);
+    EXPECT_EQ(sent.find("THE TOP TEN LIST") != std::string::npos, c.shown) << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace varra::testing
