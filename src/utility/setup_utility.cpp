@@ -123,7 +123,9 @@ std::string trimmedBlanks(const std::string& text) {
 bool isNumberText(std::string_view text) {
   size_t i = 0;
   size_t digits = 0;
-  const auto isDigit = [&] { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+  const auto isDigit = [&] {
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+  };
   const auto skipDigits = [&] {
     for (; isDigit(); ++i) ++digits;
   };
