@@ -9,10 +9,24 @@
 
 namespace varra {
 
+// Where the sysop's console is. VARRA_CONSOLE=none: nowhere; VARRA_CONSOLE
+// naming a device: that terminal. Otherwise by the command line: UTILITY uses
+// the standard streams; LOCAL sessions /dev/tty (else the standard streams);
+// /FD sessions none, since the caller owns the standard streams; other
+// (serial device) sessions /dev/tty when it opens.
+struct ConsoleChoice {
+  enum class Kind { None, StandardStreams, Device };
+  Kind kind = Kind::None;
+  std::string device;
+  bool standardStreamsIfDeviceFails = false;
+  bool operator==(const ConsoleChoice&) const = default;
+};
+
+ConsoleChoice chooseConsole(const std::string& commandLine, const Environment& environment);
+
 class RealPlatform {
  public:
-  // commandLine decides which terminal is the sysop's: LOCAL sessions use
-  // /dev/tty; /FD sessions only VARRA_CONSOLE (the caller owns stdin/stdout).
+  // commandLine as the program received it (upper-cased).
   static std::unique_ptr<RealPlatform> create(const std::string& commandLine);
   virtual ~RealPlatform() = default;
   virtual Services& services() = 0;
