@@ -1,0 +1,161 @@
+// The game's screens: screen files from the game directory, with the game's
+// own texts written over them at fixed places. Every text goes through
+// showText on background 0 with markup off, so a name or a word is shown as
+// it is.
+#include "game/screens.h"
+
+#include <cstdlib>
+
+#include "display/text_output.h"
+#include "door/caller_input.h"
+#include "door/screen_file.h"
+#include "game/settings.h"
+
+namespace varra {
+namespace {
+
+constexpr const char* kTitleFile = "hang9.dat";
+constexpr const char* kBoardFile = "hang15.dat";
+constexpr const char* kRecordsFile = "hang10.dat";
+constexpr std::array<const char*, 2> kHelpFiles = {"hang11.dat", "hang12.dat"};
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+constexpr int kWordRow = 11;
+constexpr int kWordCol = 48;
+constexpr int kWordRowBlanks = 26;
+constexpr int kLengthRow = 9;
+constexpr int kLengthCol = 53;
+constexpr int kGuessRow = 13;
+constexpr int kGuessCol = 64;
+constexpr int kLetterBoardRow = 17;
+constexpr int kLetterBoardCol = 44;
+
+enum : int { kModeTopLeft = 0, kModeClearFirst = 1 };
+
+void textAt(Session& session, std::string_view text, int row, int col, int fg, int blink = 0,
+            int bg = 0) {
+  showText(session, text, fg, bg, blink, 0, row, col, 0, 0, 0, 0);
+}
+
+// A screen of its own: cleared, drawn from the top-left corner.
+void showPage(Session& session, const char* fileName) {
+  clearScreen(session, 0);
+  showScreenFile(session, fileName, 0, kModeTopLeft);
+}
+
+}  // namespace
+
+std::string groupedNumber(int64_t value) {
+  // Digits of the magnitude, taken without negating (INT64_MIN has no
+  // positive twin).
+  std::string digits;
+  int64_t rest = value;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + std::llabs(rest % 10)));
+    rest /= 10;
+  } while (rest != 0);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+std::string plainNumber(float value) { return realItemText(value); }
+
+void showTitleScreen(Game& game) {
+  Session& session = game.session;
+  const GameSettings& s = game.settings;
+  showScreenFile(session, kTitleFile, 0, kModeClearFirst);
+  textAt(session, groupedNumber(s.totalPlays.wholePart()), 16, 60, 15);
+  textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, 15);
+  textAt(session, s.lastPlayedDate, 18, 62, 15);
+  textAt(session, session.caller.versionText, 11, 23, 15);
+  textAt(session,
+         "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
+         12, 1, 6, 1);
+}
+
+void showBoard(Game& game) {
+  Session& session = game.session;
+  showScreenFile(session, kBoardFile, 0, kModeClearFirst);
+  const CallerSession& c = session.caller;
+  textAt(session, c.programTitle + c.versionText, 22, 44, 9, 0, 7);
+}
+
+void clearWordRow(Session& session) { clearToEndOfLine(session, kWordRow, kWordCol, 0); }
+
+void showWordPrompt(Game& game) {
+  Session& session = game.session;
+  textAt(session, kAlphabet, kLetterBoardRow, kLetterBoardCol, 15);
+  // Five blanks first, so that a shorter count leaves no digit behind.
+  textAt(session, "     ", 19, 62, 15);
+  textAt(session, plainNumber(game.play.wordsLeft), 19, 62, 15);
+  textAt(session, groupedNumber(game.play.playerScore), 20, 62, 15);
+}
+
+void showWordStart(Session& session, int wordLength) {
+  textAt(session, std::string(static_cast<size_t>(wordLength), '-'), kWordRow, kWordCol, 7);
+  textAt(session, std::to_string(wordLength), kLengthRow, kLengthCol, 14);
+}
+
+void showGuessPrompt(Session& session) {
+  blankGuessPrompt(session);
+  textAt(session, "> ", kGuessRow, kGuessCol, 15, 1);
+}
+
+void showRevealedLetter(Session& session, int position, char letter) {
+  textAt(session, std::string(1, letter), kWordRow, kWordCol - 1 + position, 12);
+}
+
+void showWholeWord(Session& session, std::string_view word, int fg) {
+  textAt(session, word, kWordRow, kWordCol, fg, 1);
+}
+
+void blankWordLength(Session& session) { textAt(session, "  ", kLengthRow, kLengthCol, 14); }
+
+void blankGuessPrompt(Session& session) { textAt(session, "        ", kGuessRow, kGuessCol, 15); }
+
+void blankWordRow(Session& session) {
+  textAt(session, std::string(kWordRowBlanks, ' '), kWordRow, kWordCol, 7);
+}
+
+void markLetterUsed(Session& session, char letter) {
+  const auto place = kAlphabet.find(letter);
+  if (place == std::string_view::npos) return;
+  textAt(session, std::string(1, letter), kLetterBoardRow, kLetterBoardCol + static_cast<int>(place),
+         8);
+}
+
+void showGallowsStage(Session& session, int stage) {
+  showScreenFile(session, "hang" + std::to_string(stage) + ".dat", 0, kModeTopLeft);
+}
+
+void eraseGallows(Session& session) {
+  for (const BlankRun& run : kGallowsArea) {
+    textAt(session, std::string(static_cast<size_t>(run.count), ' '), run.row, run.col, 15);
+  }
+}
+
+void showHelp(Session& session) {
+  for (const char* page : kHelpFiles) {
+    showPage(session, page);
+    waitForEnter(session);
+  }
+}
+
+void showRecords(Game& game) {
+  Session& session = game.session;
+  const GameSettings& s = game.settings;
+  showPage(session, kRecordsFile);
+  constexpr int kCol = 34;
+  textAt(session, s.allTimeHighName, 12, kCol, 15);
+  textAt(session, groupedNumber(s.allTimeHighScore.wholePart()), 13, kCol, 15);
+  textAt(session, s.allTimeHighDate, 14, kCol, 15);
+  textAt(session, s.monthHighName, 19, kCol, 15);
+  textAt(session, groupedNumber(s.monthHighScore.wholePart()), 20, kCol, 15);
+  waitForEnter(session);
+}
+
+}  // namespace varra
