@@ -221,8 +221,9 @@ TEST(UsersSys, WritesTheLengthItsVersionChooses) {
     EXPECT_EQ(image.text(134, 6), "14:03 ");
     // Offset 220 moves only by the sysop's time changes.
     EXPECT_EQ(image.int16(220), 30);
-    // Expiration 99-12-31: 99 years of 365.25 days, then December 31.
-    EXPECT_EQ(image.int16(222), 99 * 36525 / 100 + 31 + 334);
+    // Expiration 99-12-31: 99 years of 365.25 days, then December 31; the
+    // day count passes 32767 and is kept as an unsigned word.
+    EXPECT_EQ(static_cast<uint16_t>(image.int16(222)), 99 * 36525 / 100 + 31 + 334);
     EXPECT_EQ(image.int32(254), -2);
     EXPECT_EQ(after.substr(0, 39), before.substr(0, 39));
     EXPECT_EQ(after.substr(40, 94), before.substr(40, 94));
