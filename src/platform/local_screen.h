@@ -71,7 +71,10 @@ class LocalScreen {
   // Erases the character left of the cursor (from column 1: the last column of
   // the previous row) and returns the new cursor position.
   ScreenPosition eraseLeft();
-  void bell() { ++bells_; }
+  void bell() {
+    ++bells_;
+    touch();
+  }
   int bellCount() const { return bells_; }
 
   const Cell& cell(int row, int col) const;

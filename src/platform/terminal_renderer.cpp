@@ -103,7 +103,10 @@ TerminalRenderer::~TerminalRenderer() {
 void TerminalRenderer::present(const LocalScreen& screen) {
   if (last_ && screen.generation() == lastGeneration_) return;
   Frame next = frameOf(screen);
-  writeAll(fd_, renderFrame(last_, next));
+  std::string out = renderFrame(last_, next);
+  if (screen.bellCount() != bellsRung_) out += '\a';
+  bellsRung_ = screen.bellCount();
+  writeAll(fd_, out);
   last_ = std::move(next);
   lastGeneration_ = screen.generation();
 }

@@ -39,7 +39,8 @@ class TerminalRenderer {
   TerminalRenderer(const TerminalRenderer&) = delete;
   TerminalRenderer& operator=(const TerminalRenderer&) = delete;
 
-  // Draws what changed since the last call.
+  // Draws what changed since the last call, and rings the terminal's bell
+  // when the screen's bell rang meanwhile.
   void present(const LocalScreen& screen);
   // Gives the terminal to another program (the sysop's shell): normal
   // colours, cleared, cursor shown at the top. The next present() redraws all.
@@ -49,6 +50,7 @@ class TerminalRenderer {
   int fd_;
   std::optional<Frame> last_;
   uint64_t lastGeneration_ = 0;
+  int bellsRung_ = 0;
 };
 
 }  // namespace varra

@@ -1,6 +1,8 @@
 #include "platform/terminal_renderer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -93,6 +95,55 @@ TEST(TerminalRenderer, PcColoursAsSgr) {
   for (const Case& c : cases) {
     EXPECT_EQ(sgrOf(Attribute::of(c.fg, c.bg)), c.sgr) << c.fg << " on " << c.bg;
   }
+}
+
+// The renderer around the pure core, drawing into a pipe.
+class TerminalRendererOnPipe : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+  void TearDown() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  std::string drawn() {
+    std::string text;
+    char buffer[8192];
+    while (true) {
+      pollfd p{fds_[0], POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) break;
+      const ssize_t n = read(fds_[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, n);
+    }
+    return text;
+  }
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(TerminalRendererOnPipe, DrawsChangesOnlyAndRingsTheBellOnce) {
+  LocalScreen s;
+  TerminalRenderer renderer(fds_[1]);
+  renderer.present(s);
+  EXPECT_EQ(drawn().rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  renderer.present(s);
+  EXPECT_EQ(drawn(), "");
+  s.write("\x1b[2;2H!\a\a");
+  renderer.present(s);
+  EXPECT_EQ(drawn(), "\x1b[?25l\x1b[2;2H\x1b[0;37;40m!\x1b[0m\x1b[2;3H\x1b[?25h\a");
+}
+
+TEST_F(TerminalRendererOnPipe, HandOverThenEverythingAgainAndNormalTerminalAtTheEnd) {
+  LocalScreen s;
+  {
+    TerminalRenderer renderer(fds_[1]);
+    renderer.present(s);
+    drawn();
+    renderer.handOver();
+    EXPECT_EQ(drawn(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    renderer.present(s);
+    EXPECT_EQ(drawn().rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  }
+  EXPECT_EQ(drawn(), "\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
 }
 
 }  // namespace
