@@ -35,10 +35,14 @@ struct Console {
 
 // A terminal device, opened without waiting for a carrier and without
 // becoming the controlling terminal; shells started later do not inherit it.
+// A controlling terminal on which the door runs in the background (a BBS
+// started with &) is not taken: setting its mode would stop the door.
 UniqueFd openTerminal(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return fd;
   if (!isatty(fd.get())) return UniqueFd();
+  const pid_t foreground = tcgetpgrp(fd.get());
+  if (foreground >= 0 && foreground != getpgrp()) return UniqueFd();
   const int flags = fcntl(fd.get(), F_GETFL);
   if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
