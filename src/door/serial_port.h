@@ -38,6 +38,10 @@ class SerialPort {
   virtual bool carrierLossRaised() const = 0;
   // Descriptor the input wait may poll; -1 when there is none.
   virtual int pollHandle() const { return -1; }
+  // Whether closing and reopening an idle line can help it. A stream handed
+  // over by the BBS (standard streams, a socket) has nothing to reset, and
+  // reopening it would hand a terminal back to line mode for a while.
+  virtual bool refreshable() const { return true; }
 };
 
 }  // namespace varra

@@ -68,7 +68,8 @@ void checkSessionGuards(Session& session) {
   if (c.minutesLeft < 2) timeExpired(session);
   session.screen().placeCursor(c.cursorRow, c.cursorCol);
   const bool remote = c.localMode == 0 || c.baudRate != "LOCAL";
-  if (remote && session.port && inRefreshWindow(idleSeconds)) refreshPort(session);
+  if (remote && session.port && session.port->refreshable() && inRefreshWindow(idleSeconds))
+    refreshPort(session);
 }
 
 void handleCarrierLoss(Session& session) {

@@ -17,6 +17,7 @@ struct MemoryLine {
   bool open = false;
   int opens = 0, closes = 0;
   uint16_t openStatus = kDriverPresent;
+  bool refreshable = true;
   PortSettings lastSettings;
 
   void type(const std::string& bytes) {
@@ -58,6 +59,7 @@ class MemoryPort final : public SerialPort {
     line_->sent.append(bytes);
   }
   bool carrierLossRaised() const override { return raised_; }
+  bool refreshable() const override { return line_->refreshable; }
 
  private:
   std::shared_ptr<MemoryLine> line_;

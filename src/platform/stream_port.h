@@ -29,6 +29,7 @@ class StreamPort final : public SerialPort {
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }
   int pollHandle() const override { return line_.inputHandle(); }
+  bool refreshable() const override { return false; }
 
   bool speaksTelnet() const { return line_.telnet(); }
 

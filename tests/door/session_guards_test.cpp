@@ -143,3 +143,17 @@ TEST(PortRefresh, LocalSessionIsNeverRefreshed) {
 
 }  // namespace
 }  // namespace varra::testing
+
+namespace varra::testing {
+namespace {
+
+TEST(PortRefresh, StreamHandedOverByTheBbsIsNeverRefreshed) {
+  DoorSession door;
+  door.line().refreshable = false;
+  door.c.lastKeyTime = door.session.secondsNow() - 50;
+  checkSessionGuards(door.session);
+  EXPECT_EQ(door.line().closes, 0);
+}
+
+}  // namespace
+}  // namespace varra::testing
