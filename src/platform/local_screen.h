@@ -79,7 +79,8 @@ class LocalScreen {
 
   const Cell& cell(int row, int col) const;
   void setCell(int row, int col, Cell c);
-  // The characters of one row as text (CP437 bytes), for tests and logs.
+  // The characters of one row as text (CP437 bytes) without its trailing
+  // blanks, for tests and logs.
   std::string rowText(int row) const;
 
   // Incremented on every change, so a renderer knows when to look.
