@@ -54,6 +54,9 @@ std::optional<std::string> offeredCharacter(const PassInput& in) {
 PassInput takeInput(Session& session) {
   PassInput in;
   CallerSession& c = session.caller;
+  // Killed or hung up by the BBS: the same way out as a lost carrier, also
+  // for a session without a port.
+  if (session.platform.idle.hangupRequested()) handleCarrierLoss(session);
   if (c.localMode == 0 && session.port) {
     if (session.port->carrierLost() || session.port->carrierLossRaised()) handleCarrierLoss(session);
     in.remote = session.port->receiveByte();

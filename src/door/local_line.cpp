@@ -18,6 +18,7 @@ std::optional<std::string> readLocalLine(Session& session) {
   LocalScreen& screen = session.screen();
   std::string line;
   for (;;) {
+    if (session.platform.idle.hangupRequested()) return std::nullopt;
     const std::string key = keyboard.readKey();
     if (key.empty()) {
       if (keyboard.atEnd()) return line.empty() ? std::nullopt : std::optional<std::string>(line);

@@ -15,6 +15,9 @@ class IdleWait {
   // Sleeps for the given ticks; with stopOnKey a local key press ends it early
   // (the key stays unread).
   virtual void sleepTicks(int64_t ticks, bool stopOnKey) = 0;
+  // True once the BBS or the system asked the door to stop (a hang-up or
+  // termination signal); sessions without a port must notice it here.
+  virtual bool hangupRequested() const { return false; }
 };
 
 class FakeClock;
@@ -28,6 +31,8 @@ class FakeIdleWait final : public IdleWait {
   int waits = 0;
   // Runs at every wait, before the clock moves: a test feeds input here.
   std::function<void()> onWait;
+  bool hangup = false;
+  bool hangupRequested() const override { return hangup; }
 
  private:
   FakeClock& clock_;

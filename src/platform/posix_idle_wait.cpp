@@ -52,4 +52,6 @@ void PosixIdleWait::sleepTicks(int64_t ticks, bool stopOnKey) {
   }
 }
 
+bool PosixIdleWait::hangupRequested() const { return varra::hangupRequested(); }
+
 }  // namespace varra

@@ -21,6 +21,7 @@ class PosixIdleWait final : public IdleWait {
   // ticks of 1/18.2 s; with stopOnKey a key press ends it early, unread.
   // A hang-up signal ends it early too.
   void sleepTicks(int64_t ticks, bool stopOnKey) override;
+  bool hangupRequested() const override;
 
  private:
   LocalKeyboard& keyboard_;

@@ -147,6 +147,16 @@ TEST(PortRefresh, LocalSessionIsNeverRefreshed) {
 namespace varra::testing {
 namespace {
 
+TEST(HangupSignal, EndsASessionWithoutAPortLikeALostCarrier) {
+  DoorSession door;
+  door.c.localMode = 1;
+  door.c.baudRate = "LOCAL";
+  door.session.port.reset();
+  door.idle.hangup = true;
+  EXPECT_EQ(door.ends([&] { readInput(door.session, 1, 300, 15, 0, 1, "", 15, 0, 0, 0, 1); }), 0);
+  EXPECT_TRUE(door.screenShows("Carrier lost ..."));
+}
+
 TEST(PortRefresh, StreamHandedOverByTheBbsIsNeverRefreshed) {
   DoorSession door;
   door.line().refreshable = false;
