@@ -123,10 +123,16 @@ void guessRound(Game& game, WordRound& round) {
     round.letterUsed[static_cast<size_t>(letter - 'A')] = true;
     markLetterUsed(session, letter);
     const int hits = revealLetter(session, round, letter);
-    if (round.lettersRevealed == round.length()) return wordSolved(game, round);
+    if (round.lettersRevealed == round.length()) {
+      wordSolved(game, round);
+      return;
+    }
     if (hits > 0) continue;
     ++round.misses;
-    if (round.misses == kHangingMiss) return wordHung(game, round);
+    if (round.misses == kHangingMiss) {
+      wordHung(game, round);
+      return;
+    }
     showGallowsStage(session, round.misses);
   }
 }
