@@ -1,11 +1,107 @@
 #include "game/main_line.h"
 
+#include <cmath>
+#include <optional>
+
+#include "bltsubs/top_ten.h"
+#include "display/error_report.h"
+#include "display/text_output.h"
+#include "door/caller_input.h"
+#include "door/door_text.h"
 #include "door/leave_door.h"
+#include "door/local_line.h"
 #include "door/start_door.h"
+#include "game/game_steps.h"
+#include "game/players.h"
+#include "game/scores_log.h"
+#include "game/screens.h"
+#include "game/settings.h"
+#include "game/upkeep.h"
+#include "game/word_game.h"
 #include "platform/errors.h"
 #include "utility/setup_utility.h"
 
 namespace varra {
+namespace {
+
+constexpr int kLeastKeyboardTimeout = 240;
+
+// With the local display off the sysop still learns who is on, on the local
+// screen only.
+void noteDisplayOff(Session& session) {
+  LocalScreen& screen = session.screen();
+  screen.clearWindow();
+  screen.write("LOCAL display toggled off.\r\n" + session.caller.userName +
+               " is currently online.\r\n");
+}
+
+// Step 15: the player's name typed at the local keyboard.
+void askLocalName(Game& game) {
+  Session& session = game.session;
+  game.errorStep = gamestep::LocalLogon;
+  LocalScreen& screen = session.screen();
+  screen.clearWindow();
+  screen.write("Logon Name (Real Name): ");
+  const std::optional<std::string> name = readLocalLine(session);
+  if (!name) leaveDoor(session, "Y");  // the keyboard ended: nobody is there
+  session.caller.userName = *name;
+}
+
+// Steps 7 to 16: settings, display switches, word list, chance and the name.
+void prepareSession(Game& game) {
+  Session& session = game.session;
+  CallerSession& caller = session.caller;
+  readSettings(game);
+  if (caller.localMode == 1) caller.screenDisplay = true;
+  if (!caller.screenDisplay) noteDisplayOff(session);
+  if (caller.keyboardTimeout < kLeastKeyboardTimeout) caller.keyboardTimeout = kLeastKeyboardTimeout;
+  clearScreen(session, 0);
+  game.errorStep = gamestep::OpenWordList;
+  openWordList(game);
+  caller.ansiEnabled = caller.graphics = true;
+  game.random.seed(static_cast<std::mt19937::result_type>(session.platform.clock.ticks()));
+  if (session.commandLine == "LOCAL") askLocalName(game);
+  caller.userName = upperCasedAscii(trimmedBlanks(caller.userName));
+}
+
+// The out-of-plays path: nothing more is written.
+[[noreturn]] void refusePlay(Session& session) {
+  clearScreen(session, 0);
+  showText(session, "You are out of plays for today! Try again tomorrow!", 12, 0, 1, 0, 12, 1, 0,
+           1, 0, 0);
+  pauseSeconds(session, 4);
+  clearScreen(session, 0);
+  leaveDoor(session, "Y");
+}
+
+// Steps 17 to 25: the log, today.dat, the running totals, the upkeep, the
+// plays-per-day check and the caller's record.
+void keepBooks(Game& game) {
+  GameSettings& settings = game.settings;
+  GameSession& play = game.play;
+  writeLogEntry(game);
+  createTodayFile(game);
+  play.wordsLeft = settings.wordsPerPlay;
+  settings.totalPlays.tenThousandths += Fixed4::whole(1).tenThousandths;
+  settings.lastPlayedDate = play.sessionDate;
+  runDailyUpkeep(game);
+  if (takePlayToday(game) == PlayCount::OutOfPlays) refusePlay(game.session);
+  findPlayer(game);
+  play.playsLeft = std::trunc(settings.playsPerDay - play.playNumber);
+}
+
+[[noreturn]] void playGame(Game& game) {
+  prepareSession(game);
+  keepBooks(game);
+  game.errorStep = gamestep::TitleScreen;
+  showTitleScreen(game);
+  waitForEnter(game.session);
+  game.errorStep = gamestep::PlayWords;
+  playWords(game);
+  finishPlay(game);
+}
+
+}  // namespace
 
 std::string commandLineText(const std::vector<std::string>& arguments) {
   std::string text;
@@ -20,6 +116,22 @@ std::string commandLineText(const std::vector<std::string>& arguments) {
   return text;
 }
 
+void finishPlay(Game& game) {
+  Session& session = game.session;
+  game.errorStep = gamestep::CloseWordList;
+  closeWordList(game);
+  clearScreen(session, 0);
+  game.errorStep = gamestep::LastPlayed;
+  game.settings.lastPlayedDate = dateText(session.now());
+  writeSettings(game);
+  checkAllTimeHigh(game);
+  savePlayer(game);
+  game.errorStep = gamestep::TopTen;
+  addTopTenScore(session, game.play.playerScore);
+  copyBulletins(game);
+  offerTopTen(game);
+}
+
 void runProgram(Session& session, const std::string& commandLine) {
   session.commandLine = commandLine;
   if (commandLine == "UTILITY") runSetupUtility(session);
@@ -29,7 +141,15 @@ void runProgram(Session& session, const std::string& commandLine) {
   caller.gameTitle = "Varra!";
   startDoor(session);
   caller.arrowKeyInput = 0;
-  leaveDoor(session, "Y");
+  Game game(session);
+  game.play.sessionDate = dateText(session.now());
+  // The game's error trap: every failure from here on ends in the error
+  // report with the step the game last marked.
+  try {
+    playGame(game);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), game.errorStep);
+  }
 }
 
 }  // namespace varra
