@@ -1,13 +1,16 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 
 #include "platform/errors.h"
 #include "platform/unique_fd.h"
@@ -114,9 +117,87 @@ std::string readAt(int fd, const fs::path& path, off_t offset, size_t limit) {
   return bytes;
 }
 
-void replaceFile(const fs::path& path, std::string_view bytes) {
+std::string lowerAsciiText(std::string text) {
+  for (char& c : text) c = lowerAscii(c);
+  return text;
+}
+
+// A file beside `target` under a name no other node picks, removed again
+// unless it has been renamed over the target.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const fs::path& target) {
+    // Part of the target's name tells a sysop whose leftover it is; the cut
+    // keeps the name within the file system's limit.
+    const std::string stem = "." + target.filename().string().substr(0, 200) + ".";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char tag[24];
+      std::snprintf(tag, sizeof tag, "%08x%08x.tmp", random(), random());
+      fs::path candidate = target.parent_path() / (stem + tag);
+      fd_ = UniqueFd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd_.valid()) {
+        path_ = std::move(candidate);
+        return;
+      }
+      if (errno != EEXIST) break;
+    }
+    fail(target, errno, "writing");
+  }
+  ~TemporaryFile() {
+    fd_.reset();
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_.get(); }
+
+  // Flushes the contents to the disk, then puts the file in the target's place.
+  void commit(const fs::path& target) {
+    if (::fsync(fd_.get()) != 0 && errno != EINVAL) fail(target, errno, "writing");
+    fd_.reset();
+    if (::rename(path_.c_str(), target.c_str()) != 0) fail(target, errno, "writing");
+    path_.clear();
+  }
+
+ private:
+  fs::path path_;
+  UniqueFd fd_;
+};
+
+// Behind a symbolic link the sysop made, the file it points at is replaced,
+// so that the link goes on showing the new contents.
+fs::path replacementTarget(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  fs::path real = fs::canonical(path, ec);
+  return ec ? path : real;
+}
+
+// A device or pipe cannot be replaced, only written.
+void writeInPlace(const fs::path& path, std::string_view bytes) {
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_TRUNC, "writing");
   writeAt(fd.get(), path, bytes, 0, false);
+}
+
+void replaceFile(const fs::path& path, std::string_view bytes) {
+  const fs::path target = replacementTarget(path);
+  struct stat old;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return writeInPlace(target, bytes);
+  // A file this process may not write stays refused, as an in-place write would be.
+  if (existed) openPath(target, O_WRONLY | O_NONBLOCK, "writing");
+  TemporaryFile temp(target);
+  if (existed) {
+    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) fail(target, errno, "writing");
+    // Only a privileged run can give the file back to its owner; others keep it.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+      [[maybe_unused]] const int ignored = ::fchown(temp.fd(), old.st_uid, old.st_gid);
+    }
+  }
+  writeAt(temp.fd(), target, bytes, 0, false);
+  temp.commit(target);
 }
 
 // Byte offset of a record, or error 63 for a number that has none.
@@ -184,6 +265,9 @@ void Files::writeAll(const std::string& name, const std::string& bytes) const {
   replaceFile(resolve(name), bytes);
 }
 
+// O_APPEND makes the kernel place each write at the end as it stands then, so
+// lines appended by several nodes at once never overwrite one another; a line
+// is one write (more only when the disk takes part of it).
 void Files::append(const std::string& name, const std::string& bytes) const {
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_APPEND, "appending to");
@@ -217,6 +301,38 @@ void Files::remove(const std::string& name) const {
   const fs::path path = resolve(name);
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return;
   fail(path, errno, "deleting");
+}
+
+FileLock Files::lock(const std::string& name) const {
+  const fs::path path = resolve(name);
+  const fs::path lockPath =
+      path.parent_path() / (lowerAsciiText(path.filename().string()) + ".lck");
+  FileLock held(::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (!held.held()) fail(lockPath, errno, "locking");
+  // Holders keep the lock for one step only, so the wait is short; a signal
+  // (a hang-up) interrupts it and the wait goes on, the session ends after.
+  while (::flock(held.fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) fail(lockPath, errno, "locking");
+  }
+  return held;
+}
+
+FileLock::~FileLock() { release(); }
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+// Closing the only descriptor of the lock file gives the lock back.
+void FileLock::release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 std::vector<std::string> splitInputItems(const std::string& line) {

@@ -6,6 +6,12 @@
 // DOS drive prefix ("C:") is dropped, so "C:\BBS\DOOR.SYS" names /BBS/DOOR.SYS
 // or its lower-case twin. Failures throw PlatformError with the error number of
 // the failure (53 missing file, 76 missing directory, 70 permission denied...).
+//
+// Several nodes of a BBS run the door in one directory at once, so: a whole
+// file is replaced by renaming a finished temporary file over it (a reader
+// sees the old or the new file, never part of one, and a kill leaves one of
+// the two); an append is one write in append mode; and a read-modify-write
+// step holds a FileLock on the file it changes.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,6 +19,28 @@
 #include <vector>
 
 namespace varra {
+
+// An exclusive advisory lock on one game file, held for one read-modify-write
+// step and released when the guard goes away (or when the process ends, however
+// it ends). Not re-entrant: a process holding a file's lock must not ask for it
+// again, and a step that needs two locks takes them in one fixed order.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  void release();
+
+ private:
+  friend class Files;
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
 
 class Files {
  public:
@@ -28,9 +56,22 @@ class Files {
   std::string readAll(const std::string& name) const;
   // Writes lines each ended by CR LF, replacing the file.
   void writeLines(const std::string& name, const std::vector<std::string>& lines) const;
+  // Replaces the file at once: the bytes go to a temporary file beside it,
+  // are flushed to the disk and renamed over it. The file keeps its spelling,
+  // its permission bits and, behind a symbolic link, its real place; a file
+  // this process may not write is refused (70) as before. On failure the old
+  // file stays as it was and the temporary file is gone.
   void writeAll(const std::string& name, const std::string& bytes) const;
-  // Appends bytes in one write, creating the file when missing.
+  // Appends bytes in one write in append mode, creating the file when missing.
   void append(const std::string& name, const std::string& bytes) const;
+
+  // Waits for the exclusive lock of a file. The lock is taken on a side file,
+  // the file's name in lower case followed by ".lck" in the file's directory:
+  // replacing the file gives it a new inode, so a lock on the file itself
+  // would not be seen by a node that opens it afresh, and one spelling for
+  // every spelling of the name makes all nodes meet on the same lock file.
+  // The side file stays; removing it would let two nodes lock two inodes.
+  FileLock lock(const std::string& name) const;
 
   // Fixed-length records: record n (from 1) starts at (n - 1) * length.
   // Reading a record that does not exist in full gives std::nullopt; a write
