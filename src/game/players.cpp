@@ -60,11 +60,14 @@ void findPlayer(Game& game) {
     files.writeRecord(kPlayersFile, 1,
                       encodePlayerRecord({"DUMMY", 0, dateText(game.session.now())}));
   const int64_t count = wholeRecords(files);
+  // A name longer than the field is stored cut; compare it in that form, or
+  // such a caller would start again from 0 at every play.
+  const std::string storedName = trimmedBlanks(fitted(game.session.caller.userName, kName.size));
   for (int64_t n = 1; n <= count; ++n) {
     const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
     if (!bytes) throw PlatformError(errnum::InputPastEnd, "players.dat: record gone");
     const PlayerRecord record = decodePlayerRecord(*bytes);
-    if (upperCasedAscii(trimmedBlanks(record.name)) == game.session.caller.userName) {
+    if (upperCasedAscii(trimmedBlanks(record.name)) == storedName) {
       play.playerScore = record.score;
       play.playerRecordNumber = static_cast<float>(n);
       play.isNewPlayer = false;

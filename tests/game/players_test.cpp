@@ -107,20 +107,20 @@ TEST_F(PlayersTest, ACallerNamedDummyPlaysOnThePlaceholder) {
             record("DUMMY                    ", std::string("\x01\x00\x00\x00", 4), "12-25-1995"));
 }
 
-TEST_F(PlayersTest, ANameLongerThan25IsCutAndNeverFound) {
+TEST_F(PlayersTest, ANameLongerThan25IsStoredCutAndFoundAgainByItsStoredForm) {
   const std::string longName = "BARTHOLOMEW MONTGOMERY-SMITHERS";
   writeFile("players.dat", kDummy);
   for (int play = 0; play < 2; ++play) {
     callerIs(longName);
     findPlayer(game);
-    EXPECT_TRUE(game.play.isNewPlayer);
-    EXPECT_EQ(game.play.playerScore, 0);
-    game.play.playerScore = 100;
+    EXPECT_EQ(game.play.isNewPlayer, play == 0);
+    EXPECT_EQ(game.play.playerScore, 100 * play);
+    game.play.playerScore += 100;
     savePlayer(game);
   }
-  const std::string stored = record(longName.substr(0, 25), std::string("\x64\x00\x00\x00", 4),
+  const std::string stored = record(longName.substr(0, 25), std::string("\xc8\x00\x00\x00", 4),
                                     "12-25-1995");
-  EXPECT_EQ(readFile("players.dat"), kDummy + stored + stored);
+  EXPECT_EQ(readFile("players.dat"), kDummy + stored);
 }
 
 }  // namespace
