@@ -182,6 +182,14 @@ auto trapped(Session& session, Body&& body) {
   }
 }
 
+// Every node works on the list as it stands on disk: the data file's lock is
+// held from reading the list to writing the last bulletin, so two nodes that
+// end their plays together both get placed, and the three files agree.
+FileLock lockTopTen(Session& session, const std::string& dataFile, int& step) {
+  step = toptenstep::DeleteShort;
+  return session.files().lock(dataFile);
+}
+
 }  // namespace
 
 std::string topTenDataFileName(const std::string& gameTitle) {
@@ -251,18 +259,25 @@ std::vector<std::string> colourBulletinLines(const TopTenTable& table,
 }
 
 std::string loadTopTen(Session& session, TopTenTable& table) {
-  return trapped(session, [&](int& step) { return readTable(session, table, step); });
+  return trapped(session, [&](int& step) {
+    const FileLock lock =
+        lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
+    return readTable(session, table, step);
+  });
 }
 
 void writeTopTenFiles(Session& session, const std::string& dataFileName,
                       const std::string& bulletinName, const TopTenTable& table) {
   trapped(session, [&](int& step) {
+    const FileLock lock = lockTopTen(session, dataFileName, step);
     writeFiles(session, dataFileName, bulletinName, table, step);
   });
 }
 
 void addTopTenScore(Session& session, int32_t score) {
   trapped(session, [&](int& step) {
+    const FileLock lock =
+        lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
     TopTenTable table;
     const std::string dataFile = readTable(session, table, step);
     placeTopTenScore(table, properCaseName(session.caller.userName), score);

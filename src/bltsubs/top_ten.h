@@ -35,7 +35,10 @@ inline constexpr int Write = 322;
 // first when missing or shorter than 10 bytes); returns the data file's name.
 std::string loadTopTen(Session& session, TopTenTable& table);
 // Places the caller's score (name: userName through properCaseName) and
-// rewrites the data file and both bulletins, even when nothing moved.
+// rewrites the data file and both bulletins, even when nothing moved. All
+// three operations hold the data file's lock throughout (Files::lock), so
+// nodes of one BBS finishing together each place their score in the list as
+// the other left it; the caller must not hold that lock already.
 void addTopTenScore(Session& session, int32_t score);
 // Rewrites the data file, the plain bulletin named bulletinName and the
 // colour bulletin beside it, dated now.
