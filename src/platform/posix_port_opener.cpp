@@ -21,11 +21,13 @@ std::optional<bool> telnetOverride(const Environment& environment) {
 PosixPortOpener::PosixPortOpener(const Environment& environment) : environment_(environment) {}
 
 std::unique_ptr<SerialPort> PosixPortOpener::make(const PortRequest& request) {
-  if (request.useFossil)
-    return std::make_unique<StreamPort>(STDIN_FILENO, STDOUT_FILENO, telnetOverride(environment_));
+  // A descriptor the BBS handed over names the caller, whatever else the
+  // command line says.
   if (request.inheritedHandle >= 0)
     return std::make_unique<StreamPort>(request.inheritedHandle, request.inheritedHandle,
                                         telnetOverride(environment_));
+  if (request.useFossil)
+    return std::make_unique<StreamPort>(STDIN_FILENO, STDOUT_FILENO, telnetOverride(environment_));
   return std::make_unique<SerialDevicePort>(environment_);
 }
 

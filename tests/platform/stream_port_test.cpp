@@ -275,6 +275,15 @@ TEST(PosixPortOpener, ChoosesTheTransportFromTheRequest) {
   plain->openPort(PortSettings{});
   EXPECT_FALSE(dynamic_cast<StreamPort&>(*plain).speaksTelnet());
 
+  // An inherited descriptor wins over /FD: the standard streams are not the caller then.
+  std::unique_ptr<SerialPort> both = opener.make(PortRequest{true, line.door.get()});
+  both->openPort(PortSettings{});
+  both->sendText("x");
+  char received[256];
+  const ssize_t n = ::read(line.caller.get(), received, sizeof received);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(received[n - 1], 'x');  // after the telnet offers of the ports above
+
   EXPECT_NE(dynamic_cast<StreamPort*>(opener.make(PortRequest{true, -1}).get()), nullptr);
   EXPECT_NE(dynamic_cast<SerialDevicePort*>(opener.make(PortRequest{}).get()), nullptr);
 }

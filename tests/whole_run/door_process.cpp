@@ -58,16 +58,37 @@ DoorProcess::DoorProcess(const Options& options) {
       throw std::runtime_error("openpty");
     consoleName = name;
   }
+  int pipeEnds[2] = {-1, -1};
+  if (options.pipedInput && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
     setsid();
-    dup2(callerChild, 0);
-    dup2(callerChild, 1);
-    const int devnull = open("/dev/null", O_WRONLY);
+    // The test's own ends stay with the test, or a hang-up would not be one.
+    close(callerFd_);
+    if (consoleFd_ >= 0) close(consoleFd_);
+    const int devnull = open("/dev/null", O_RDWR);
+    if (options.inheritedHandle >= 0) {
+      dup2(callerChild, options.inheritedHandle);
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+    } else {
+      dup2(callerChild, 0);
+      dup2(callerChild, 1);
+    }
+    if (options.pipedInput) {
+      dup2(pipeEnds[0], 0);
+      close(pipeEnds[1]);
+    }
     dup2(devnull, 2);
     if (chdir(options.gameDir.c_str()) != 0) _exit(126);
-    setenv("VARRA_CONSOLE", options.sysopConsole ? consoleName.c_str() : "none", 1);
+    // Scripted answers to the setup utility come on its own console.
+    if (options.sysopConsole)
+      setenv("VARRA_CONSOLE", consoleName.c_str(), 1);
+    else if (!options.pipedInput)
+      setenv("VARRA_CONSOLE", "none", 1);
+    else
+      unsetenv("VARRA_CONSOLE");
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     std::string binary = VARRA_BINARY;
@@ -80,6 +101,11 @@ DoorProcess::DoorProcess(const Options& options) {
   }
   close(callerChild);
   if (consoleSlave >= 0) close(consoleSlave);
+  if (options.pipedInput) {
+    close(pipeEnds[0]);
+    writeAllTo(pipeEnds[1], *options.pipedInput);
+    close(pipeEnds[1]);
+  }
   if (options.callerLine == CallerLine::Pty) makeRaw(callerFd_);
   fcntl(callerFd_, F_SETFL, fcntl(callerFd_, F_GETFL) | O_NONBLOCK);
   if (consoleFd_ >= 0) fcntl(consoleFd_, F_SETFL, fcntl(consoleFd_, F_GETFL) | O_NONBLOCK);
@@ -173,9 +199,9 @@ struct CallerScreen::Impl {
   VTermState* state = nullptr;
 };
 
-CallerScreen::CallerScreen(int rows, int cols) : impl_(new Impl) {
+CallerScreen::CallerScreen(int rows, int cols, bool utf8) : impl_(new Impl) {
   impl_->vt = vterm_new(rows, cols);
-  vterm_set_utf8(impl_->vt, 0);
+  vterm_set_utf8(impl_->vt, utf8 ? 1 : 0);
   impl_->screen = vterm_obtain_screen(impl_->vt);
   impl_->state = vterm_obtain_state(impl_->vt);
   vterm_screen_reset(impl_->screen, 1);
@@ -198,7 +224,7 @@ std::string CallerScreen::row(int row) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, c}, &cell);
     const uint32_t ch = cell.chars[0];
-    text += ch == 0 ? ' ' : static_cast<char>(ch & 0xFF);
+    text += ch == 0 ? ' ' : ch > 0xFF ? '?' : static_cast<char>(ch);
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ class DoorProcess {
     std::vector<std::string> arguments;
     CallerLine callerLine = CallerLine::Socket;
     bool sysopConsole = false;  // a pty named by VARRA_CONSOLE
+    // When set, the caller's socket is handed over on this descriptor (as a
+    // BBS does for DOOR32.SYS) and the standard streams lead nowhere.
+    int inheritedHandle = -1;
+    // Standard input of the program: the caller's line, or these bytes
+    // through a pipe (the setup utility with scripted answers).
+    std::optional<std::string> pipedInput;
     std::map<std::string, std::string> environment;
 
     static Options in(std::filesystem::path dir, std::vector<std::string> arguments) {
@@ -65,12 +72,15 @@ class DoorProcess {
 // The caller's screen as an independent terminal emulator (libvterm) shows it.
 class CallerScreen {
  public:
-  CallerScreen(int rows = 25, int cols = 80);
+  // utf8: the sysop's terminal (the renderer writes UTF-8); otherwise the
+  // caller's CP437 bytes.
+  explicit CallerScreen(int rows = 25, int cols = 80, bool utf8 = false);
   ~CallerScreen();
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
   void feed(const std::string& bytes);
-  // Row 1..rows as text; CP437 bytes come back as the same single bytes.
+  // Row 1..rows as text; CP437 bytes come back as the same single bytes
+  // (UTF-8 characters outside ASCII as '?').
   std::string row(int row) const;
   // Foreground colour index (0..15, bright as 8..15) of one cell.
   int foreground(int row, int col) const;

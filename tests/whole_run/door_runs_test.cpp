@@ -1,0 +1,222 @@
+// The built program started as a BBS starts it, the caller on a socket, keys
+// scripted; afterwards the files it leaves are checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "support/test_platform.h"
+#include "whole_run/door_process.h"
+
+namespace varra::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+size_t countOf(const std::string& haystack, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// A game directory made from the default installation, with a door
+// configuration pointing at the DOOR.SYS in it.
+struct GameDir {
+  TempDir dir;
+  GameDir() {
+    for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
+      fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+    configure("DOOR.SYS");
+  }
+  fs::path path(const std::string& name) const { return dir.path() / name; }
+  void configure(const std::string& dropFile) {
+    writeFile(path("varra!.cfg"), (dir.path() / dropFile).string() +
+                                      "\r\nThe Test BBS\r\nSally\r\nSysop\r\n");
+  }
+  // One word only, so that a scripted caller knows what to guess.
+  void onlyWord(const std::string& word) {
+    std::string record = word;
+    record.resize(16, ' ');
+    writeFile(path("words.dat"), record);
+  }
+  DoorProcess::Options door() const {
+    auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
+    options.environment["VARRA_TELNET"] = "0";
+    return options;
+  }
+};
+
+constexpr const char* kEnterPrompt = " to Continue ";
+constexpr const char* kLetterBoard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Title, board, one word solved without a miss, quit, no top ten.
+TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
+  GameDir game;
+  game.onlyWord("cat");
+  const std::string doorSys = doorSysText("JOE CALLER", 60);
+  writeFile(game.path("DOOR.SYS"), doorSys);
+
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.sendAsCaller("N");
+  ASSERT_TRUE(door.waitForCaller("---"));
+  door.sendAsCaller("CAT");
+  ASSERT_TRUE(door.waitForCaller("CAT"));
+  // Back at the word menu: the letter board is drawn afresh.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (countOf(door.callerBytes(), kLetterBoard) < 2 && std::chrono::steady_clock::now() < deadline)
+    door.waitForCaller("\x01", std::chrono::milliseconds(100));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("N");
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
+
+  // The drop file comes back line for line; only the minutes left move.
+  const auto before = linesOf(doorSys);
+  const auto after = linesOf(readFile(game.path("DOOR.SYS")));
+  ASSERT_EQ(after.size(), 52u);
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i == 18) continue;
+    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+  }
+  EXPECT_TRUE(after[18] == "60" || after[18] == "59") << after[18];
+
+  // Three letters without a miss: 3 x 100 points, in the caller's record,
+  // the top ten and both bulletins.
+  const std::string players = readFile(game.path("players.dat"));
+  const std::string record = std::string("JOE CALLER") + std::string(15, ' ') +
+                             std::string("\x2c\x01\x00\x00", 4);
+  EXPECT_NE(players.find(record), std::string::npos);
+  EXPECT_NE(readFile(game.path("Varra!.BLT")).find("Joe Caller"), std::string::npos);
+  EXPECT_NE(readFile(game.path("Varra!G.BLT")).find("Joe Caller"), std::string::npos);
+  EXPECT_NE(readFile(game.path("today.dat")).find("\"JOE CALLER\"\r\n"), std::string::npos);
+  EXPECT_NE(readFile(game.path("varra!.log")).find("JOE CALLER enter the door on "), std::string::npos);
+  EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
+}
+
+// What the caller sees, through an independent terminal emulator.
+TEST(WholeRun, CallerSeesTheWordRevealedOnTheBoard) {
+  GameDir game;
+  game.onlyWord("dog");
+  writeFile(game.path("DOOR.SYS"), doorSysText("ANN SCREEN", 60));
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.sendAsCaller("N");
+  ASSERT_TRUE(door.waitForCaller("---"));
+  door.sendAsCaller("O");
+  ASSERT_TRUE(door.waitForCaller("O", std::chrono::seconds(2)));
+  door.sendAsCaller("X");
+  ASSERT_TRUE(door.waitForCaller("X"));
+  door.waitForCaller("\x01", std::chrono::milliseconds(500));  // let the drawing finish
+
+  CallerScreen screen;
+  screen.feed(door.callerBytes());
+  bool wordRow = false;
+  for (int row = 1; row <= 23; ++row) wordRow |= screen.row(row).find(" -O- ") != std::string::npos;
+  EXPECT_TRUE(wordRow) << "the word row shows the revealed O between two dashes";
+  door.hangUp();
+  EXPECT_EQ(door.waitForExit(), 0);
+}
+
+TEST(WholeRun, HangUpAtAnyWaitWritesTheDropFileBackWithoutAFarewell) {
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("HANG UP", 45));
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  const auto hungUp = std::chrono::steady_clock::now();
+  door.hangUp();
+  ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - hungUp, std::chrono::seconds(2));
+  const auto after = linesOf(readFile(game.path("DOOR.SYS")));
+  ASSERT_EQ(after.size(), 52u);
+  EXPECT_TRUE(after[18] == "45" || after[18] == "44");
+  EXPECT_EQ(readFile(game.path("players.dat")).find("HANG UP"), std::string::npos);
+}
+
+TEST(WholeRun, MissingDropFileIsReportedWithItsStep) {
+  GameDir game;
+  DoorProcess door(game.door());
+  ASSERT_EQ(door.waitForExit(), 0);
+  const std::string errors = readFile(game.path("VESTIB.ERR"));
+  EXPECT_EQ(errors.rfind("Vestibule: ERROR #  53  in Line 30  ON ", 0), 0u) << errors;
+  EXPECT_EQ(countOf(errors, "\r\n"), 1u);
+  EXPECT_EQ(door.callerBytes().find("Thank you"), std::string::npos);
+}
+
+TEST(WholeRun, CallerWithoutTimeLeftIsSentBack) {
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("OUT OF TIME", 1));
+  DoorProcess door(game.door());
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_NE(door.callerBytes().find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_EQ(linesOf(readFile(game.path("DOOR.SYS"))).size(), 52u);
+}
+
+TEST(WholeRun, TelnetCallerNegotiatesAndPlays) {
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("TEL NET", 60));
+  auto options = game.door();
+  options.environment.erase("VARRA_TELNET");  // a socket: telnet by default
+  DoorProcess door(options);
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  EXPECT_EQ(door.callerBytes().rfind("\xff\xfb\x01", 0), 0u) << "WILL ECHO comes first";
+  // The client's answers and its CR NUL never reach the game as keys.
+  door.sendAsCaller(std::string("\xff\xfd\x01\xff\xfd\x03\r\0", 8));
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.hangUp();
+  EXPECT_EQ(door.waitForExit(), 0);
+}
+
+// DOOR32.SYS with the caller's socket handed over on a descriptor.
+TEST(WholeRun, Door32CallerOnAnInheritedSocket) {
+  GameDir game;
+  game.configure("door32.sys");
+  const std::vector<std::string> lines = {"2", "7", "38400", "Test BBS 1.0", "12", "Dee Thirtytwo",
+                                          "dee", "30", "45", "1", "3"};
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  writeFile(game.path("door32.sys"), text);
+  auto options = game.door();
+  options.inheritedHandle = 7;
+  DoorProcess door(options);
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("N");
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
+  EXPECT_EQ(readFile(game.path("door32.sys")), text) << "nothing is written back";
+  EXPECT_NE(readFile(game.path("today.dat")).find("\"DEE THIRTYTWO\""), std::string::npos);
+}
+
+TEST(WholeRun, SetupUtilityWithPipedAnswersWritesTheDoorConfiguration) {
+  GameDir game;
+  auto options = DoorProcess::Options::in(game.dir.path(), {"utility"});
+  options.pipedInput = "2\n  /bbs/node1/DOOR.SYS\nMy BBS\nSam\nSysop\n4\n";
+  const std::string sysopCfg = readFile(game.path("sysop.cfg"));
+  DoorProcess door(options);
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_EQ(readFile(game.path("varra!.cfg")), "/bbs/node1/DOOR.SYS\r\nMy BBS\r\nSam\r\nSysop\r\n");
+  EXPECT_EQ(readFile(game.path("sysop.cfg")), sysopCfg);
+}
+
+}  // namespace
+}  // namespace varra::testing
