@@ -143,6 +143,13 @@ const std::string& DoorProcess::consoleBytes() {
   return consoleBytes_;
 }
 
+std::string DoorProcess::takeConsoleBytes() {
+  pump(consoleFd_, consoleBytes_);
+  std::string taken;
+  taken.swap(consoleBytes_);
+  return taken;
+}
+
 bool DoorProcess::waitFor(int fd, std::string& buffer, const std::string& needle,
                           std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;

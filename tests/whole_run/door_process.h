@@ -45,6 +45,8 @@ class DoorProcess {
   // Everything the caller received so far (reads what is waiting first).
   const std::string& callerBytes();
   const std::string& consoleBytes();
+  // What reached the console since the last call.
+  std::string takeConsoleBytes();
   // Reads until the caller's bytes contain needle or the timeout passes.
   bool waitForCaller(const std::string& needle,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
