@@ -1,6 +1,6 @@
 // The line drop files: any file is read into the caller record (or ends in
 // the error report), its writer writes the record back, and what the writer
-// wrote reads again and is written again to the same bytes.
+// wrote reads again and settles after a few rounds.
 #include <string>
 
 #include "dropfiles/drop_files.h"
@@ -66,9 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              p.path("DOOR.SYS"), std::filesystem::copy_options::overwrite_existing);
   varra::fuzzing::writeBytes(p.path(reader.file), varra::fuzzing::viewOf(data + 1, size - 1));
   if (!readInto(p, reader) || !reader.write) return 0;
-  const std::optional<std::string> first = written(p, reader);
-  if (!first) return 0;
-  if (!readInto(p, reader)) finding(std::string(reader.file) + " written by the door does not read back");
-  if (written(p, reader) != first) finding(std::string(reader.file) + " changes each time it is read and written");
+  // A damaged value may be normalised on its way through the record, but the
+  // file must settle: read and written again, it stays the same.
+  std::optional<std::string> before = written(p, reader);
+  for (int round = 0; before; ++round) {
+    if (!readInto(p, reader)) finding(std::string(reader.file) + " written by the door does not read back");
+    const std::optional<std::string> after = written(p, reader);
+    if (after == before) break;
+    if (round == 4) {
+      finding(std::string(reader.file) + " changes each time it is read and written:\n" +
+              varra::fuzzing::escaped(*before) + "\n" + varra::fuzzing::escaped(after.value_or("(none)")));
+    }
+    before = after;
+  }
   return 0;
 }

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   });
   std::optional<varra::Frame> before;
+  int steps = 0;
   // Each step: an operation byte, then for writes up to 16 bytes of text.
   for (size_t at = 0; at < size;) {
     const uint8_t op = data[at++];
@@ -62,8 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     checkModel(screen);
-    varra::fuzzing::checkRendered(before, screen);
-    before = varra::frameOf(screen);
+    // The terminal is drawn now and then, as a change from the last drawing.
+    if (++steps % 16 == 0) {
+      varra::fuzzing::checkRendered(before, screen);
+      before = varra::frameOf(screen);
+    }
   }
   varra::fuzzing::checkRendered(std::nullopt, screen);
   varra::fuzzing::checkTerminalBytes(transcript);

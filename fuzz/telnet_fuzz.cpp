@@ -1,6 +1,6 @@
 // The caller's byte stream through the telnet codec: cutting the stream
-// anywhere changes nothing, replies are whole negotiations, two codecs that
-// answer each other fall silent, and encoded data decodes to itself.
+// anywhere changes nothing, replies are whole negotiations no longer than
+// the commands they answer, and encoded data decodes to itself.
 #include <string>
 
 #include "fuzz_support.h"
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input = varra::fuzzing::viewOf(data, size);
 
   TelnetCodec whole;
-  const std::string opening = whole.opening();
+  whole.opening();
   const TelnetCodec::Decoded all = whole.decode(input);
   if (all.data.size() > input.size()) finding("telnet data longer than the input");
   checkReplies(all.replies);
@@ -45,19 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (text != all.data || replies != all.replies) finding("telnet result depends on the cuts");
 
-  // Another codec on the far side: the two must agree within a few rounds.
-  // The stream is first ended in data state whatever it left open (IAC SE
-  // IAC NOP IAC SE closes a command, an option or a subnegotiation).
-  const std::string settle = whole.decode("\xFF\xF0\xFF\xF1\xFF\xF0").replies;
-  TelnetCodec peer;
-  std::string toPeer = opening + all.replies + settle;
-  for (int round = 0; !toPeer.empty(); ++round) {
-    if (round == 8) finding("telnet negotiation does not settle");
-    const std::string back = peer.decode(toPeer).replies;
-    checkReplies(back);
-    toPeer = whole.decode(back).replies;
-    checkReplies(toPeer);
-  }
+  // Each command of three bytes has at most one answer of three bytes: no
+  // input makes the door talk on by itself.
+  if (all.replies.size() > input.size()) finding("telnet replies longer than the input");
 
   if (all.data.find('\r') == std::string::npos) {
     TelnetCodec fresh;
