@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "door/session.h"
 
@@ -44,6 +45,7 @@ struct GameSession {
   float playsLeft = 0;
   float wordsLeft = 0;
   int32_t playerScore = 0;
+  int32_t foundScore = 0;  // the score players.dat held at the lookup (0 when new)
   float playerRecordNumber = 0;
   bool isNewPlayer = false;
 };
@@ -52,6 +54,9 @@ struct Game {
   explicit Game(Session& s) : session(s) {}
   Session& session;
   GameSettings settings;
+  // sysop.cfg's 17 values as texts, as this run last read or wrote them:
+  // a write tells this run's changes from other nodes' by them (settings.cpp).
+  std::vector<std::string> settingsOnDisk;
   GameSession play;
   // Word choice; the main line seeds it from the time of day.
   std::mt19937 random;

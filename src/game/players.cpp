@@ -1,5 +1,7 @@
 #include "game/players.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "door/door_text.h"
@@ -30,6 +32,31 @@ int64_t wholeRecords(const Files& files) {
   return static_cast<int64_t>(files.size(kPlayersFile) / kPlayerRecordLength);
 }
 
+struct FoundPlayer {
+  int64_t records = 0;  // whole records in the file
+  int64_t number = 0;   // the caller's record, 0 when none
+  int32_t score = 0;
+};
+
+// The first record of the caller. A name longer than the field is stored
+// cut; it is compared in that form, or such a caller would start again from
+// 0 at every play.
+FoundPlayer lookUp(const Files& files, const std::string& userName) {
+  FoundPlayer found{wholeRecords(files)};
+  const std::string storedName = trimmedBlanks(fitted(userName, kName.size));
+  for (int64_t n = 1; n <= found.records; ++n) {
+    const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
+    if (!bytes) throw PlatformError(errnum::InputPastEnd, "players.dat: record gone");
+    const PlayerRecord record = decodePlayerRecord(*bytes);
+    if (upperCasedAscii(trimmedBlanks(record.name)) == storedName) {
+      found.number = n;
+      found.score = record.score;
+      break;
+    }
+  }
+  return found;
+}
+
 std::string recordOfCaller(const Game& game) {
   return encodePlayerRecord(
       {game.session.caller.userName, game.play.playerScore, game.play.sessionDate});
@@ -52,27 +79,23 @@ PlayerRecord decodePlayerRecord(std::string_view bytes) {
           std::string(bytes.substr(kDate.offset, kDate.size))};
 }
 
+// Both steps run under players.dat's lock, and the save looks the caller up
+// again: nodes finishing together append at different record numbers, and
+// the same caller on two nodes keeps the points of both plays.
 void findPlayer(Game& game) {
   game.errorStep = gamestep::FindPlayer;
   const Files& files = game.session.files();
+  const FileLock lock = files.lock(kPlayersFile);
   GameSession& play = game.play;
   if (wholeRecords(files) == 0)
     files.writeRecord(kPlayersFile, 1,
                       encodePlayerRecord({"DUMMY", 0, dateText(game.session.now())}));
-  const int64_t count = wholeRecords(files);
-  // A name longer than the field is stored cut; compare it in that form, or
-  // such a caller would start again from 0 at every play.
-  const std::string storedName = trimmedBlanks(fitted(game.session.caller.userName, kName.size));
-  for (int64_t n = 1; n <= count; ++n) {
-    const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
-    if (!bytes) throw PlatformError(errnum::InputPastEnd, "players.dat: record gone");
-    const PlayerRecord record = decodePlayerRecord(*bytes);
-    if (upperCasedAscii(trimmedBlanks(record.name)) == storedName) {
-      play.playerScore = record.score;
-      play.playerRecordNumber = static_cast<float>(n);
-      play.isNewPlayer = false;
-      return;
-    }
+  const FoundPlayer found = lookUp(files, game.session.caller.userName);
+  if (found.number != 0) {
+    play.playerScore = play.foundScore = found.score;
+    play.playerRecordNumber = static_cast<float>(found.number);
+    play.isNewPlayer = false;
+  } else if (found.records > 0) {
     play.isNewPlayer = true;
   }
 }
@@ -80,9 +103,16 @@ void findPlayer(Game& game) {
 void savePlayer(Game& game) {
   game.errorStep = gamestep::SavePlayer;
   const Files& files = game.session.files();
-  const int64_t number = game.play.isNewPlayer
-                             ? wholeRecords(files) + 1
-                             : static_cast<int64_t>(game.play.playerRecordNumber);
+  const FileLock lock = files.lock(kPlayersFile);
+  GameSession& play = game.play;
+  const FoundPlayer found = lookUp(files, game.session.caller.userName);
+  // What this play added goes onto the record as it stands now.
+  if (found.number != 0) {
+    const int64_t score = int64_t{found.score} + play.playerScore - play.foundScore;
+    play.playerScore = static_cast<int32_t>(std::clamp<int64_t>(
+        score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  }
+  const int64_t number = found.number != 0 ? found.number : found.records + 1;
   files.writeRecord(kPlayersFile, number, recordOfCaller(game));
 }
 

@@ -22,10 +22,13 @@ std::string encodePlayerRecord(const PlayerRecord& record);
 PlayerRecord decodePlayerRecord(std::string_view bytes);
 
 // Looks the caller up (writing the DUMMY placeholder into an empty file);
-// sets play.playerScore, play.playerRecordNumber and play.isNewPlayer.
+// sets play.playerScore, play.foundScore, play.playerRecordNumber and
+// play.isNewPlayer.
 void findPlayer(Game& game);
-// Stores the caller's running score: over the record found, or after the
-// last whole record for a new player.
+// Stores the caller's running score. Under players.dat's lock the caller is
+// looked up again: the record is written over the caller's record as it
+// stands now, with this play's points added to the score it holds now (with
+// no other node, the running score exactly), or after the last whole record.
 void savePlayer(Game& game);
 
 }  // namespace varra

@@ -8,6 +8,7 @@
 #include "door/screen_file.h"
 #include "game/game_steps.h"
 #include "game/settings.h"
+#include "game/upkeep.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -43,18 +44,25 @@ void writeLogEntry(Game& game) {
   session.files().append(kLogFile, logEntryLine(session.caller.userName, session.now()) + "\r\n");
 }
 
+// The score is held against the high on disk, under sysop.cfg's lock: of two
+// nodes finishing together only a score above the other's takes the record.
+// The line for the caller is shown once the lock is given back.
 void checkAllTimeHigh(Game& game) {
   game.errorStep = gamestep::AllTimeHigh;
   Session& session = game.session;
   GameSettings& s = game.settings;
   showLine(session, "^--^ Checking ALLTIME HIGH SCORE ^--^", 1, 0);
   const Fixed4 score = Fixed4::whole(game.play.playerScore);
-  if (score <= s.allTimeHighScore) return;
+  {
+    const FileLock lock = lockSettings(game);
+    refreshSettings(game, lock);
+    if (score <= s.allTimeHighScore) return;
+    s.allTimeHighName = session.caller.userName;
+    s.allTimeHighScore = score;
+    s.allTimeHighDate = dateText(session.now());
+    writeSettings(game, lock);
+  }
   showLine(session, "^--^ You have the ALLTIME HIGH SCORE!! ^--^", 3, 1);
-  s.allTimeHighName = session.caller.userName;
-  s.allTimeHighScore = score;
-  s.allTimeHighDate = dateText(session.now());
-  writeSettings(game);
 }
 
 bool bulletinCopiesOff(const std::string& colourBulletinPath) {
@@ -66,6 +74,9 @@ void copyBulletins(Game& game) {
   Session& session = game.session;
   showLine(session, "^--^ Writing Bulletins ^--^", 5, 0);
   if (bulletinCopiesOff(game.settings.colourBulletinPath)) return;
+  // Under the top-ten lock, so that no node copies bulletins that another is
+  // replacing, and the copies end as the last update left the bulletins.
+  const FileLock lock = session.files().lock(kTopTenDataFile);
   copyBulletin(session, kColourBulletin, game.settings.colourBulletinPath);
   copyBulletin(session, kPlainBulletin, game.settings.asciiBulletinPath);
 }

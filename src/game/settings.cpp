@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <variant>
 
 #include "game/game_steps.h"
@@ -130,6 +131,99 @@ void takeItem(const SettingsField& field, const std::string& item, GameSettings&
              field);
 }
 
+// Lines 1 and 2 are whole-line texts; lines 3 to 17 are kItemFields.
+constexpr size_t kValueLines = 17;
+constexpr std::array<std::string GameSettings::*, 2> kPathFields = {
+    &GameSettings::colourBulletinPath, &GameSettings::asciiBulletinPath};
+
+// How a write combines a line of this run with the line on disk (by index).
+bool isRunningTotal(size_t i) { return i == 9 || i == 10; }    // lines 10 and 11
+bool isAllTimeHigh(size_t i) { return i >= 12 && i <= 14; }    // lines 13 to 15
+bool isSessionField(size_t i) { return i >= 4 && i <= 6; }     // lines 5 to 7
+
+struct SettingsFile {
+  GameSettings settings;
+  CallerSession caller;  // only lines 5 to 7 matter
+};
+
+std::vector<std::string> valueTexts(const SettingsFile& file) {
+  std::vector<std::string> texts = settingsLines(file.settings, file.caller);
+  texts.resize(kValueLines);
+  return texts;
+}
+
+SettingsFile inMemory(const Game& game) { return {game.settings, game.session.caller}; }
+
+void copyValue(size_t i, const SettingsFile& from, SettingsFile& to) {
+  if (i < kPathFields.size()) {
+    to.settings.*kPathFields[i] = from.settings.*kPathFields[i];
+    return;
+  }
+  std::visit(Overloaded{
+                 [&]<typename T>(T GameSettings::*m) { to.settings.*m = from.settings.*m; },
+                 [&]<typename T>(T CallerSession::*m) { to.caller.*m = from.caller.*m; },
+             },
+             kItemFields[i - kPathFields.size()]);
+}
+
+Fixed4 GameSettings::*runningTotal(size_t i) {
+  return i == 9 ? &GameSettings::totalPlays : &GameSettings::totalHung;
+}
+
+// sysop.cfg as it stands, or nothing when it cannot be read.
+std::optional<SettingsFile> storedSettings(const Game& game) {
+  SettingsFile file{{}, game.session.caller};
+  try {
+    parseSettings(game.session.files().readLines(kSettingsFile), file.settings, file.caller);
+  } catch (const PlatformError&) {
+    return std::nullopt;
+  }
+  return file;
+}
+
+// This run's changes since it last saw the file, put over the file on disk.
+SettingsFile merged(const Game& game, const SettingsFile& disk) {
+  SettingsFile result = inMemory(game);
+  const std::vector<std::string> mine = valueTexts(result);
+  const std::vector<std::string>& seen = game.settingsOnDisk;
+  const auto changed = [&](size_t i) { return mine[i] != seen[i]; };
+  const bool highChanged = changed(12) || changed(13) || changed(14);
+  for (size_t i = 0; i < kValueLines; ++i) {
+    if (isRunningTotal(i)) {
+      Fixed4 GameSettings::*total = runningTotal(i);
+      const int64_t added = (result.settings.*total).tenThousandths -
+                            fixed4FromItem(seen[i]).tenThousandths;
+      result.settings.*total = Fixed4{(disk.settings.*total).tenThousandths + added};
+    } else if (!(isAllTimeHigh(i) ? highChanged : changed(i))) {
+      copyValue(i, disk, result);
+    }
+  }
+  return result;
+}
+
+// Brings memory and the file together; writes the file when asked. Without
+// a first read there is nothing to tell changes by, and memory is the truth.
+void syncSettings(Game& game, bool write) {
+  const std::optional<SettingsFile> disk =
+      game.settingsOnDisk.size() == kValueLines ? storedSettings(game) : std::nullopt;
+  if (!write && !disk) return;
+  const SettingsFile mine = inMemory(game);
+  const SettingsFile result = disk ? merged(game, *disk) : mine;
+  if (write) {
+    game.session.files().writeLines(kSettingsFile,
+                                    settingsLines(result.settings, result.caller));
+  }
+  game.settings = result.settings;
+  std::vector<std::string> seen = valueTexts(write ? result : *disk);
+  // The session's own lines count as changed only when the run changes them
+  // again: a value the run set stays set, one on disk stays on disk.
+  const std::vector<std::string> own = valueTexts(mine);
+  for (size_t i = 0; i < kValueLines; ++i) {
+    if (isSessionField(i)) seen[i] = write ? own[i] : game.settingsOnDisk[i];
+  }
+  game.settingsOnDisk = std::move(seen);
+}
+
 }  // namespace
 
 float realFromItem(const std::string& item) {
@@ -204,11 +298,18 @@ void readSettings(Game& game) {
   game.errorStep = gamestep::ReadSettings;
   parseSettings(game.session.files().readLines(kSettingsFile), game.settings,
                 game.session.caller);
+  game.settingsOnDisk = valueTexts(inMemory(game));
 }
 
+FileLock lockSettings(const Game& game) { return game.session.files().lock(kSettingsFile); }
+
 void writeSettings(Game& game) {
-  game.session.files().writeLines(kSettingsFile,
-                                  settingsLines(game.settings, game.session.caller));
+  const FileLock lock = lockSettings(game);
+  writeSettings(game, lock);
 }
+
+void writeSettings(Game& game, const FileLock& /*held*/) { syncSettings(game, true); }
+
+void refreshSettings(Game& game, const FileLock& /*held*/) { syncSettings(game, false); }
 
 }  // namespace varra

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "platform/files.h"
 
 namespace varra {
 
@@ -13,8 +14,23 @@ inline constexpr const char* kSettingsFile = "sysop.cfg";
 // A missing file, fewer than 17 values (62) or a number too large for its
 // field (6) throws PlatformError.
 void readSettings(Game& game);
-// Replaces sysop.cfg with the values in memory and the legend.
+
+// sysop.cfg is shared by every node of the BBS. A write takes the file as it
+// stands on disk, under its lock, and puts this run's changes since it last
+// read or wrote the file over it: a line this run changed gets this run's
+// value, the running totals (lines 10 and 11) get what this run added, the
+// all-time high (lines 13 to 15) goes as one record, and every other line
+// keeps what is on disk. With no other writer that is exactly the values in
+// memory. A file that cannot be read back is replaced with them.
+FileLock lockSettings(const Game& game);
+// Replaces sysop.cfg as above, taking its lock for the step.
 void writeSettings(Game& game);
+// The same within a step that holds the lock already.
+void writeSettings(Game& game, const FileLock& held);
+// Within a step that holds the lock: what others wrote since this run last
+// read or wrote the file comes into game.settings (never into the session's
+// lines 5 to 7), this run's own changes stay.
+void refreshSettings(Game& game, const FileLock& held);
 
 // The same, on lines (without their CR LF), for the utility and for tests.
 void parseSettings(const std::vector<std::string>& lines, GameSettings& settings,

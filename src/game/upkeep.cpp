@@ -43,31 +43,9 @@ void takeLastMonthTop(Game& game) {
   s.monthHighName = items[1];
 }
 
-}  // namespace
-
-void createTodayFile(Game& game) {
-  game.errorStep = gamestep::CreateToday;
-  const Files& files = game.session.files();
-  if (!files.exists(kTodayFile)) files.writeLines(kTodayFile, {nameItem("JOE NOBODY")});
-}
-
-bool isNewMonth(float maintenanceMonth, std::string_view currentDate) {
-  if (maintenanceMonth == 12 && currentDate.substr(0, 2) == "01") return true;
-  return monthOf(currentDate) > maintenanceMonth;
-}
-
-void runDailyUpkeep(Game& game) {
-  game.errorStep = gamestep::DailyUpkeep;
-  const std::string today = dateText(game.session.now());
-  if (today == game.settings.maintenanceDate) return;
-  game.settings.maintenanceDate = game.play.sessionDate;
-  writeSettings(game);
-  game.errorStep = gamestep::ResetToday;
-  game.session.files().writeLines(kTodayFile, {nameItem("Joe Nobody")});
-  if (isNewMonth(game.settings.maintenanceMonth, today)) resetMonth(game);
-}
-
-void resetMonth(Game& game) {
+// Runs with sysop.cfg's lock held, taken before players.dat's and the top-ten
+// data file's (the one order of every step that holds more than one lock).
+void resetMonthLocked(Game& game, const FileLock& settingsLock) {
   Session& session = game.session;
   const Files& files = session.files();
   clearScreen(session, 0);
@@ -77,15 +55,67 @@ void resetMonth(Game& game) {
   game.errorStep = gamestep::MonthSettings;
   game.settings.maintenanceDate = today;
   game.settings.maintenanceMonth = static_cast<float>(monthOf(today));
-  writeSettings(game);
+  writeSettings(game, settingsLock);
   game.errorStep = gamestep::DeletePlayers;
-  files.remove(kPlayersFile);
+  {
+    const FileLock playersLock = files.lock(kPlayersFile);
+    files.remove(kPlayersFile);
+  }
   game.errorStep = gamestep::LastMonthTop;
+  const FileLock topTenLock = files.lock(kTopTenDataFile);
   takeLastMonthTop(game);
   game.errorStep = gamestep::MonthSettingsAgain;
-  writeSettings(game);
+  writeSettings(game, settingsLock);
   game.errorStep = gamestep::DeleteTopTen;
   files.remove(kTopTenDataFile);
+}
+
+void appendPlay(Game& game) {
+  game.errorStep = gamestep::RecordPlay;
+  game.session.files().append(kTodayFile, nameItem(game.session.caller.userName) + "\r\n");
+}
+
+}  // namespace
+
+// Every node of the BBS counts, adds to and empties today.dat under its lock,
+// so a play recorded by one node is never lost to another's new-day reset.
+void createTodayFile(Game& game) {
+  game.errorStep = gamestep::CreateToday;
+  const Files& files = game.session.files();
+  const FileLock lock = files.lock(kTodayFile);
+  if (!files.exists(kTodayFile)) files.writeLines(kTodayFile, {nameItem("JOE NOBODY")});
+}
+
+bool isNewMonth(float maintenanceMonth, std::string_view currentDate) {
+  if (maintenanceMonth == 12 && currentDate.substr(0, 2) == "01") return true;
+  return monthOf(currentDate) > maintenanceMonth;
+}
+
+// Two nodes that see a new day at once must run its upkeep once: the day is
+// tested again under sysop.cfg's lock against the date on disk, and the lock
+// is held until today.dat and the month's files are reset, so no node counts
+// its plays in a list about to be emptied.
+void runDailyUpkeep(Game& game) {
+  game.errorStep = gamestep::DailyUpkeep;
+  const std::string today = dateText(game.session.now());
+  if (today == game.settings.maintenanceDate) return;
+  const FileLock settingsLock = lockSettings(game);
+  refreshSettings(game, settingsLock);
+  if (today == game.settings.maintenanceDate) return;  // another node was first
+  game.settings.maintenanceDate = game.play.sessionDate;
+  writeSettings(game, settingsLock);
+  game.errorStep = gamestep::ResetToday;
+  {
+    const Files& files = game.session.files();
+    const FileLock todayLock = files.lock(kTodayFile);
+    files.writeLines(kTodayFile, {nameItem("Joe Nobody")});
+  }
+  if (isNewMonth(game.settings.maintenanceMonth, today)) resetMonthLocked(game, settingsLock);
+}
+
+void resetMonth(Game& game) {
+  const FileLock settingsLock = lockSettings(game);
+  resetMonthLocked(game, settingsLock);
 }
 
 PlayCount countPlaysToday(Game& game) {
@@ -105,12 +135,17 @@ PlayCount countPlaysToday(Game& game) {
 
 void recordPlayToday(Game& game) {
   game.errorStep = gamestep::RecordPlay;
-  game.session.files().append(kTodayFile, nameItem(game.session.caller.userName) + "\r\n");
+  const FileLock lock = game.session.files().lock(kTodayFile);
+  appendPlay(game);
 }
 
+// One step under one lock: the same caller on two nodes cannot both take the
+// last play of the day.
 PlayCount takePlayToday(Game& game) {
+  game.errorStep = gamestep::CountPlays;
+  const FileLock lock = game.session.files().lock(kTodayFile);
   const PlayCount count = countPlaysToday(game);
-  if (count == PlayCount::Allowed) recordPlayToday(game);
+  if (count == PlayCount::Allowed) appendPlay(game);
   return count;
 }
 

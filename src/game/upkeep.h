@@ -15,7 +15,8 @@ inline constexpr const char* kTopTenDataFile = "varra!.bul";
 void createTodayFile(Game& game);
 
 // On the first run of a day: new maintenance date, today.dat emptied, and on
-// the first run of a month resetMonth.
+// the first run of a month resetMonth. The day is tested again against
+// sysop.cfg on disk under its lock, so of several nodes one does the upkeep.
 void runDailyUpkeep(Game& game);
 // The month test: a month number above the stored one, or December to January.
 bool isNewMonth(float maintenanceMonth, std::string_view currentDate);
@@ -24,7 +25,7 @@ void resetMonth(Game& game);
 enum class PlayCount { Allowed, OutOfPlays };
 // Sets play.playNumber from today.dat.
 PlayCount countPlaysToday(Game& game);
-// Appends the caller's name to today.dat: the play counts from here.
+// Appends the caller's name to today.dat in one write: the play counts from here.
 void recordPlayToday(Game& game);
 // The count and, when allowed, the record of this play: the one place that
 // reads and then extends today.dat.
