@@ -92,16 +92,16 @@ bool isNewMonth(float maintenanceMonth, std::string_view currentDate) {
 }
 
 // Two nodes that see a new day at once must run its upkeep once: the day is
-// tested again under sysop.cfg's lock against the date on disk, and the lock
-// is held until today.dat and the month's files are reset, so no node counts
-// its plays in a list about to be emptied.
+// tested under sysop.cfg's lock against the date on disk, and the lock is
+// held until today.dat and the month's files are reset. The test always
+// waits for the lock: a node that read the new date while another was still
+// resetting would otherwise count its play in a list about to be emptied.
 void runDailyUpkeep(Game& game) {
   game.errorStep = gamestep::DailyUpkeep;
   const std::string today = dateText(game.session.now());
-  if (today == game.settings.maintenanceDate) return;
   const FileLock settingsLock = lockSettings(game);
   refreshSettings(game, settingsLock);
-  if (today == game.settings.maintenanceDate) return;  // another node was first
+  if (today == game.settings.maintenanceDate) return;
   game.settings.maintenanceDate = game.play.sessionDate;
   writeSettings(game, settingsLock);
   game.errorStep = gamestep::ResetToday;
