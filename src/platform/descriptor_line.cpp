@@ -1,6 +1,8 @@
 #include "platform/descriptor_line.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,23 @@
 #include "platform/hangup_signals.h"
 
 namespace varra {
+
+namespace {
+
+bool sameFile(int a, int b) {
+  struct stat sa, sb;
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+DescriptorLine::DescriptorLine(int in, int out) : in_(in), out_(out) {
+  struct stat st;
+  inputIsSocket_ = ::fstat(in_, &st) == 0 && S_ISSOCK(st.st_mode);
+  outputIsSocket_ = ::fstat(out_, &st) == 0 && S_ISSOCK(st.st_mode);
+  outputIsInput_ = in_ == out_ || sameFile(in_, out_);
+}
 
 void DescriptorLine::startTelnet() {
   if (telnet_) return;
@@ -19,14 +38,19 @@ void DescriptorLine::startTelnet() {
 // descriptor all end the input.
 void DescriptorLine::pump() {
   if (inputEnded_) return;
-  pollfd p{in_, POLLIN, 0};
-  if (::poll(&p, 1, 0) <= 0 || p.revents == 0) return;
-  if (p.revents & POLLNVAL) {
-    inputEnded_ = true;
-    return;
-  }
   char buffer[4096];
-  const ssize_t n = ::read(in_, buffer, sizeof buffer);
+  ssize_t n = 0;
+  if (inputIsSocket_) {
+    n = ::recv(in_, buffer, sizeof buffer, MSG_DONTWAIT);
+  } else {
+    pollfd p{in_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || p.revents == 0) return;
+    if (p.revents & POLLNVAL) {
+      inputEnded_ = true;
+      return;
+    }
+    n = ::read(in_, buffer, sizeof buffer);
+  }
   if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
   if (n <= 0) {
     inputEnded_ = true;
@@ -55,7 +79,7 @@ std::optional<uint8_t> DescriptorLine::takeByte() {
 // A separate output descriptor (a pipe or a second socket) shows a gone
 // reader as an error or hang-up on poll.
 void DescriptorLine::probeOutput() {
-  if (out_ == in_) return;
+  if (outputIsInput_) return;
   pollfd p{out_, 0, 0};
   if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) failed_ = true;
 }
@@ -76,7 +100,9 @@ bool DescriptorLine::writeAll(std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     if (hangupRequested()) return false;
-    const ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n =
+        outputIsSocket_ ? ::send(out_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
+                        : ::write(out_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {

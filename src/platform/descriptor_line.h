@@ -15,7 +15,7 @@ namespace varra {
 class DescriptorLine {
  public:
   // in and out may be the same descriptor; neither is owned.
-  DescriptorLine(int in, int out) : in_(in), out_(out) {}
+  DescriptorLine(int in, int out);
 
   // Speaks telnet from now on; sends the opening offer.
   void startTelnet();
@@ -39,6 +39,13 @@ class DescriptorLine {
   void probeOutput();
 
   int in_, out_;
+  // A socket is read without waiting by the call itself, with no poll first
+  // and without changing the descriptor's flags, which the BBS shares.
+  bool inputIsSocket_ = false;
+  bool outputIsSocket_ = false;  // written with MSG_NOSIGNAL: a gone caller is an error, not a signal
+  // Output on the very file of the input (both ends of one socket or pty)
+  // shows a hang-up on the input already.
+  bool outputIsInput_ = false;
   std::optional<TelnetCodec> telnet_;
   std::string received_;
   size_t next_ = 0;

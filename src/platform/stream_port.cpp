@@ -47,7 +47,8 @@ bool StreamPort::carrierLost() { return open_ && (hangupRequested() || line_.hun
 
 void StreamPort::sendText(std::string_view bytes) {
   if (!open_) return;
-  if (carrierLost() || !line_.send(bytes)) raised_ = true;
+  // A gone caller shows in the write itself; no probe before each send.
+  if (hangupRequested() || !line_.send(bytes)) raised_ = true;
 }
 
 }  // namespace varra
