@@ -1,6 +1,7 @@
 // The top-ten list (module BLTSUBS): the data file, placing a score, and the
 // plain and colour bulletins, both laid out by one table of their forms.
 #include "bltsubs/top_ten.h"
+#include "dropfiles/text_rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,12 +87,6 @@ std::vector<std::string> bulletinLines(const BulletinForm& form, const TopTenTab
   }
   lines.push_back(rule);
   return lines;
-}
-
-std::string trimmedBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool sameName(const std::string& a, const std::string& b) {

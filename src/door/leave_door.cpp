@@ -7,7 +7,7 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "door/door_text.h"
+#include "dropfiles/text_rules.h"
 #include "dropfiles/drop_files.h"
 #include "platform/errors.h"
 

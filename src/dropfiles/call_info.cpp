@@ -49,7 +49,7 @@ constexpr LineReader readLastCallDate = [](C& c, const std::string& line) {
 
 constexpr LineReader readLocalText = [](C& c, const std::string& line) {
   c.callInfoLocalText = line;
-  if (upperCased(line) == "LOCAL") c.baudRate = "LOCAL";
+  if (upperCasedAscii(line) == "LOCAL") c.baudRate = "LOCAL";
 };
 
 constexpr LineReader readBirthDate = [](C& c, const std::string& line) {

@@ -17,7 +17,7 @@ constexpr LineReader readLastCallDate = [](C& c, const std::string& line) {
 };
 
 constexpr LineReader readGraphics = [](C& c, const std::string& line) {
-  c.graphicsText = upperCased(line);
+  c.graphicsText = upperCasedAscii(line);
   c.graphics = c.graphicsText == "GR" || c.graphicsText == "RIP";
 };
 

@@ -31,7 +31,7 @@ constexpr LineReader readGraphics = [](C& c, const std::string& line) {
 
 constexpr std::array kDorInfoLines = {
     LineEntry{1, readText<&C::dropBbsName>,
-              [](const C& c) -> std::optional<std::string> { return trimmed(c.dropBbsName); }},
+              [](const C& c) -> std::optional<std::string> { return trimmedBlanks(c.dropBbsName); }},
     textLine<&C::dropSysopFirstName>(2),
     textLine<&C::dropSysopLastName>(3),
     // Line 5 before line 4: a port outside 1..15 makes the session local

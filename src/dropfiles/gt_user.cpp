@@ -28,7 +28,7 @@ std::array<std::string, 8> fieldsOf(const std::string& line) {
   s[0] = blankFrom(line, 1);
   for (size_t k = 1; k < s.size(); ++k) s[k] = blankFrom(line, s[k - 1] + (k == 6 ? 2 : 1));
   std::array<std::string, 8> fields;
-  for (size_t k = 0; k < fields.size(); ++k) fields[k] = trimmed(line.substr(s[k] - 1, s[k + 1] - s[k]));
+  for (size_t k = 0; k < fields.size(); ++k) fields[k] = trimmedBlanks(line.substr(s[k] - 1, s[k + 1] - s[k]));
   return fields;
 }
 

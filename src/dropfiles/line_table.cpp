@@ -22,7 +22,7 @@ std::vector<std::string> readableLines(std::vector<std::string> fileLines, const
   }
   fileLines.resize(count);
   if (format.trimLines)
-    for (std::string& line : fileLines) line = trimmed(line);
+    for (std::string& line : fileLines) line = trimmedBlanks(line);
   return fileLines;
 }
 
@@ -68,26 +68,6 @@ void writeLineFile(Session& session, const LineFormat& format) {
   }
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string withoutLeadingBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
-}
-
-std::string upperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string part(const std::string& text, size_t from1, size_t count) {
-  return from1 >= 1 && from1 - 1 < text.size() ? text.substr(from1 - 1, count) : "";
-}
 
 std::string lastChars(const std::string& text, size_t count) {
   return text.size() > count ? text.substr(text.size() - count) : text;

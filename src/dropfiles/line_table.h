@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "door/session.h"
+#include "dropfiles/text_rules.h"
 #include "dropfiles/caller_session.h"
 
 namespace varra {
@@ -57,12 +58,6 @@ std::vector<std::string> readableLines(std::vector<std::string> fileLines, const
 // The lines the writer writes, without line ends.
 std::vector<std::string> writtenLines(const CallerSession& caller, const LineFormat& format);
 
-// Text helpers of the line files. Blanks are spaces only.
-std::string trimmed(const std::string& text);
-std::string withoutLeadingBlanks(const std::string& text);
-std::string upperCased(std::string text);
-// Characters from a 1-based position, empty past the end.
-std::string part(const std::string& text, size_t from1, size_t count = std::string::npos);
 std::string lastChars(const std::string& text, size_t count);
 // Minutes left can exceed a 16-bit field (some BBSes write 32767 and more for
 // "unlimited", or seconds); they are held at the field's limits.
@@ -134,7 +129,7 @@ constexpr LineReader unlessEmpty = [](CallerSession& c, const std::string& line)
 };
 template <LineReader Read>
 constexpr LineReader afterTrimming = [](CallerSession& c, const std::string& line) {
-  Read(c, trimmed(line));
+  Read(c, trimmedBlanks(line));
 };
 // Writer combinator: the line only when the text is not empty, else the file ends.
 template <auto Field>

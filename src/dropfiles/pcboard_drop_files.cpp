@@ -13,6 +13,7 @@
 #include "display/error_report.h"
 #include "dropfiles/drop_files.h"
 #include "dropfiles/record_image.h"
+#include "dropfiles/text_rules.h"
 #include "platform/errors.h"
 
 namespace varra {
@@ -24,26 +25,10 @@ constexpr size_t kUsersSysShort = 258;
 constexpr size_t kUsersSysLong = 285;
 constexpr int kPcboardDatLines = 119;
 
-std::string trimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string cleaned(std::string text) {
   for (char& c : text)
     if (c == '\0') c = ' ';
-  return trimBlanks(text);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string part(const std::string& text, size_t from1, size_t count) {
-  return from1 - 1 < text.size() ? text.substr(from1 - 1, count) : "";
+  return trimmedBlanks(text);
 }
 
 // One row of a record layout: how a field is read and written. A null
@@ -60,7 +45,7 @@ struct Row {
 // Row forms, bound to a field of CallerSession.
 template <auto Field>
 constexpr Reader trimmedText = [](CallerSession& c, const RecordImage& r, size_t o, size_t w) {
-  c.*Field = trimBlanks(r.text(o, w));
+  c.*Field = trimmedBlanks(r.text(o, w));
 };
 template <auto Field>
 constexpr Reader cleanedText = [](CallerSession& c, const RecordImage& r, size_t o, size_t w) {
@@ -164,7 +149,7 @@ constexpr std::array kPcbSysOwnRows = {
     Row{40, 12, trimmedText<&CallerSession::password>, nullptr},
     Row{80, 4, rawText<&CallerSession::languageExt>,
         [](const CallerSession& c, RecordImage& r, size_t o, size_t w) {
-          r.putText(o, w, trimBlanks(c.languageExt));
+          r.putText(o, w, trimmedBlanks(c.languageExt));
         }},
     Row{84, 25, trimmedText<&CallerSession::userName>, nullptr},
 };
@@ -172,7 +157,7 @@ constexpr std::array kPcbSysOwnRows = {
 // The user file's dates "yymmdd" against the session's "mm-dd-yy".
 constexpr Reader lastCallDateFromUserFile = [](CallerSession& c, const RecordImage& r, size_t o,
                                                size_t w) {
-  const std::string t = trimBlanks(r.text(o, w));
+  const std::string t = trimmedBlanks(r.text(o, w));
   c.lastCallDate = part(t, 3, 2) + "-" + part(t, 5, 2) + "-" + part(t, 1, 2);
 };
 constexpr Writer lastCallDateToUserFile = [](const CallerSession& c, RecordImage& r, size_t o,
@@ -294,8 +279,8 @@ RecordImage readWholeRecord(const Session& session, const std::string& path, int
 // The connect and port speeds; a blank connect speed ends the program at once.
 void takeSpeeds(Session& session, const RecordImage& image) {
   CallerSession& c = session.caller;
-  c.portRate = trimBlanks(image.text(13, 5));
-  c.baudRate = upper(trimBlanks(image.text(18, 5)));
+  c.portRate = trimmedBlanks(image.text(13, 5));
+  c.baudRate = upperCasedAscii(trimmedBlanks(image.text(18, 5)));
   if (c.baudRate.empty()) throw ProgramEnd{0};
 }
 
@@ -305,7 +290,7 @@ std::string pcboardDatPath(const Session& session, int kind) {
     return *fromEnvironment;
   const std::string& drop = session.caller.dropFilePath;
   if (kind == kPcboardSys) {
-    const std::string trimmed = trimBlanks(drop);
+    const std::string trimmed = trimmedBlanks(drop);
     return trimmed.substr(0, trimmed.size() < 3 ? 0 : trimmed.size() - 3) + "DAT";
   }
   return drop.substr(0, drop.size() < 9 ? 0 : drop.size() - 9) + "PCBOARD.DAT";

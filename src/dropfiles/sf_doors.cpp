@@ -11,7 +11,7 @@ namespace {
 
 using C = CallerSession;
 
-bool isTrue(const std::string& line) { return upperCased(line) == "TRUE"; }
+bool isTrue(const std::string& line) { return upperCasedAscii(line) == "TRUE"; }
 
 // "0" and "LOCAL" both have the number 0: a local caller, written back as "0".
 constexpr LineReader readSpeed = [](C& c, const std::string& line) {

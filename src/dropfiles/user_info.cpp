@@ -31,7 +31,7 @@ constexpr std::array kUserInfoLines = {
     numberLine<&C::userInfoLine17>(17),
     numberLine<&C::userInfoLine18>(18),
     LineEntry{19, readText<&C::lastFileScanDate>,
-              [](const C& c) -> std::optional<std::string> { return trimmed(c.lastFileScanDate); }},
+              [](const C& c) -> std::optional<std::string> { return trimmedBlanks(c.lastFileScanDate); }},
 };
 
 const LineFormat kUserInfoFormat{

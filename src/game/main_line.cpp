@@ -7,7 +7,7 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "door/door_text.h"
+#include "dropfiles/text_rules.h"
 #include "door/leave_door.h"
 #include "door/local_line.h"
 #include "door/start_door.h"

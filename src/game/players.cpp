@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "door/door_text.h"
+#include "dropfiles/text_rules.h"
 #include "game/game_steps.h"
 #include "platform/errors.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "door/door_text.h"
+#include "dropfiles/text_rules.h"
 #include "door/leave_door.h"
 #include "door/screen_file.h"
 #include "game/game_steps.h"

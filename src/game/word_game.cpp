@@ -8,7 +8,7 @@
 
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "door/door_text.h"
+#include "dropfiles/text_rules.h"
 #include "game/screens.h"
 #include "platform/errors.h"
 

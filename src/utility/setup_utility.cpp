@@ -1,6 +1,7 @@
 // The sysop's setup menu (module UTILITY): the reset from scratch and the two
 // configuration files, on the local screen and keyboard only.
 #include "utility/setup_utility.h"
+#include "dropfiles/text_rules.h"
 
 #include <array>
 #include <cctype>
@@ -110,12 +111,6 @@ void finishLine(Session& session) {
 void clearLocalScreen(Session& session) {
   session.screen().setColours(kGrey, 0);
   session.screen().clearWindow();
-}
-
-std::string trimmedBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The whole answer is one number: a sign, digits with an optional fraction,

@@ -1,6 +1,6 @@
 #pragma once
-// Small text rules of the door kit: blanks are spaces only, upper-casing
-// touches a to z only, as the command line and the door configuration want.
+// The text rules every file and every name of the door follows: blanks are
+// spaces only, upper-casing touches a to z only.
 #include <string>
 #include <string_view>
 
@@ -12,12 +12,23 @@ inline std::string trimmedBlanks(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+inline std::string withoutLeadingBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
 inline std::string upperCasedAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
+}
+
+// Characters from a 1-based position, empty past the end.
+inline std::string part(std::string_view text, size_t from1, size_t count = std::string::npos) {
+  return from1 >= 1 && from1 - 1 < text.size() ? std::string(text.substr(from1 - 1, count))
+                                               : std::string();
 }
 
 inline bool contains(std::string_view text, std::string_view part) {
