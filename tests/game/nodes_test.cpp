@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "door/door_text.h"
+#include "dropfiles/text_rules.h"
 #include "game/bookkeeping_fixture.h"
 #include "game/players.h"
 #include "game/scores_log.h"
