@@ -210,7 +210,10 @@ void clearScreen(Session& session, int bg) {
   } else if (bg >= 8) {
     bg %= 8;
   }
-  const std::string clear = colourSequence(c, 15, bg).joined() + "\x1b[2J";
+  // ESC[H after the erase: a PC's ANSI driver homes the cursor on ESC[2J, but
+  // today's terminals leave it where it was, and the screen files that follow
+  // draw from wherever it stands.
+  const std::string clear = colourSequence(c, 15, bg).joined() + "\x1b[2J\x1b[H";
   if (c.localMode == 0) session.send(c.ansiEnabled ? clear : std::string(1, '\f'));
   if (c.screenDisplay) {
     LocalScreen& screen = session.screen();

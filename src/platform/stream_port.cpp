@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/cp437.h"
 #include "platform/hangup_signals.h"
 
 namespace varra {
@@ -17,8 +18,8 @@ bool isSocket(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-StreamPort::StreamPort(int in, int out, std::optional<bool> telnet)
-    : in_(in), out_(out), telnet_(telnet), line_(in, out) {}
+StreamPort::StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller)
+    : in_(in), out_(out), telnet_(telnet), line_(in, out), utf8Caller_(utf8Caller) {}
 
 uint16_t StreamPort::openPort(const PortSettings&) {
   if (!isOpen(in_) || !isOpen(out_)) return 0;
@@ -47,6 +48,19 @@ bool StreamPort::carrierLost() { return open_ && (hangupRequested() || line_.hun
 
 void StreamPort::sendText(std::string_view bytes) {
   if (!open_) return;
+  std::string converted;
+  if (utf8Caller_) {
+    // Control bytes stay controls; only the upper half becomes glyphs.
+    for (const char c : bytes) {
+      const auto byte = static_cast<uint8_t>(c);
+      if (byte < 0x80) {
+        converted += c;
+      } else {
+        appendUtf8OfCp437(converted, byte);
+      }
+    }
+    bytes = converted;
+  }
   // A gone caller shows in the write itself; no probe before each send.
   if (hangupRequested() || !line_.send(bytes)) raised_ = true;
 }

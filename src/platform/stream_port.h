@@ -20,7 +20,9 @@ namespace varra {
 class StreamPort final : public SerialPort {
  public:
   // telnet: std::nullopt decides by the input (a socket speaks telnet).
-  StreamPort(int in, int out, std::optional<bool> telnet);
+  // utf8Caller: the caller's terminal shows UTF-8, not the PC character set;
+  // bytes 128 to 255 are sent as the UTF-8 form of their PC glyph.
+  StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller = false);
 
   uint16_t openPort(const PortSettings& settings) override;
   void closePort() override;
@@ -40,6 +42,7 @@ class StreamPort final : public SerialPort {
   SavedTermios terminal_;
   bool open_ = false;
   bool raised_ = false;
+  bool utf8Caller_ = false;
 };
 
 // Whether a descriptor is a socket (the telnet default of a stream port).

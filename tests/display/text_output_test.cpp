@@ -254,13 +254,13 @@ struct ClearCase {
 };
 
 const ClearCase kClearCases[] = {
-    {"Bg12AnsiColour", 12, true, true, "\x1b[1;37;41m\x1b[2J"},
-    {"Bg12AnsiNoColour", 12, true, false, "\x1b[1;37;40m\x1b[2J"},
+    {"Bg12AnsiColour", 12, true, true, "\x1b[1;37;41m\x1b[2J\x1b[H"},
+    {"Bg12AnsiNoColour", 12, true, false, "\x1b[1;37;40m\x1b[2J\x1b[H"},
     {"Bg12NoAnsi", 12, false, true, "\f"},
-    {"Bg5Kept", 5, true, true, "\x1b[1;37;45m\x1b[2J"},
-    {"Bg20Less16", 20, true, true, "\x1b[1;37;41m\x1b[2J"},
-    {"Bg27Less24", 27, true, true, "\x1b[1;37;46m\x1b[2J"},
-    {"Bg40Black", 40, true, true, "\x1b[1;37;40m\x1b[2J"},
+    {"Bg5Kept", 5, true, true, "\x1b[1;37;45m\x1b[2J\x1b[H"},
+    {"Bg20Less16", 20, true, true, "\x1b[1;37;41m\x1b[2J\x1b[H"},
+    {"Bg27Less24", 27, true, true, "\x1b[1;37;46m\x1b[2J\x1b[H"},
+    {"Bg40Black", 40, true, true, "\x1b[1;37;40m\x1b[2J\x1b[H"},
 };
 
 class ClearTable : public TextOutput, public ::testing::WithParamInterface<ClearCase> {};

@@ -27,7 +27,7 @@ TEST(RepaintScreen, SendsRowsOneTo23InRunsOfOneColour) {
 
   const string grey = "\x1b[0;37;40m";
   const string blinkingRed = "\x1b[1;31;44m\x1b[5;31;44m";
-  string expected = "\x1b[1;37;40m\x1b[2J";
+  string expected = "\x1b[1;37;40m\x1b[2J\x1b[H";
   expected += shown(1, 1, grey, "ab") + shown(1, 3, blinkingRed, "c");
   expected += shown(1, 4, blinkingRed, "") + shown(1, 4, grey, " ");
   expected += shown(1, 5, grey, string(76, ' ')) + "\r\n";

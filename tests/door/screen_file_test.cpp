@@ -53,7 +53,7 @@ TEST(ShowScreenFile, ModeOneClearsBothScreensFirst) {
   DoorSession door;
   door.files.writeLines("hang2.dat", {"x"});
   showScreenFile(door.session, "hang2.dat", 0, 1);
-  EXPECT_EQ(door.line().sent, "\x1b[1;37;40m\x1b[2Jx" + kLineEnd);
+  EXPECT_EQ(door.line().sent, "\x1b[1;37;40m\x1b[2J\x1b[Hx" + kLineEnd);
 }
 
 TEST(ShowScreenFile, FiftyLinesArePagedAfterLines21And42) {

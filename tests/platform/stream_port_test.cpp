@@ -290,3 +290,17 @@ TEST(PosixPortOpener, ChoosesTheTransportFromTheRequest) {
 
 }  // namespace
 }  // namespace varra
+
+namespace varra {
+namespace {
+
+TEST_F(StreamPortTest, AUtf8CallerGetsThePcGlyphsAsUtf8AndControlsUnchanged) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), false, true);
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+  port.sendText("\x1b[1;1f\xDB\xB0 ok\r\n");
+  EXPECT_EQ(drain(line.caller.get()), "\x1b[1;1f\xE2\x96\x88\xE2\x96\x91 ok\r\n");  // full block, light shade
+}
+
+}  // namespace
+}  // namespace varra
