@@ -249,15 +249,27 @@ void resetFromScratch(Game& game) {
   say(session, kGrey, "Resetting Maintenance Dates.....");
   s.maintenanceDate = today;
   s.maintenanceMonth = realFromItem(today.substr(0, 2));
+  // Nodes may be playing: each file is reset under its lock, taken in the
+  // order the game takes them.
+  const FileLock settingsHeld = lockSettings(game);
   say(session, kGrey, "Resetting Who Played Today File.....");
-  session.files().writeLines(kTodayFile, {"\"Joe Nobody\""});
+  {
+    const FileLock held = session.files().lock(kTodayFile);
+    session.files().writeLines(kTodayFile, {"\"Joe Nobody\""});
+  }
   say(session, kGrey, "Resetting Player Records.....");
-  deleteFile(session, kPlayersFile);
+  {
+    const FileLock held = session.files().lock(kPlayersFile);
+    deleteFile(session, kPlayersFile);
+  }
   say(session, kGrey, "Deleting Bulletins.....");
-  deleteFile(session, kTopTenDataFile);
+  {
+    const FileLock held = session.files().lock(kTopTenDataFile);
+    deleteFile(session, kTopTenDataFile);
+  }
   say(session, kGrey, "Deleting Log File.....");
   deleteFile(session, kLogFile);
-  writeSettings(game);
+  writeSettings(game, settingsHeld);
   say(session, kGrey, "Complete!!");
   ask(session, kGrey, "PRESS [ENTER] TO CONTINUE", AnswerKind::Text);
 }
