@@ -171,6 +171,12 @@ bool DoorProcess::waitForConsole(const std::string& needle, std::chrono::millise
   return waitFor(consoleFd_, consoleBytes_, needle, timeout);
 }
 
+bool DoorProcess::consoleInLineMode() const {
+  termios t{};
+  if (consoleFd_ < 0 || tcgetattr(consoleFd_, &t) != 0) return false;
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+}
+
 void DoorProcess::hangUp() {
   pump(callerFd_, callerBytes_);
   close(callerFd_);

@@ -52,6 +52,8 @@ class DoorProcess {
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool waitForConsole(const std::string& needle,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // The sysop's terminal is in its normal line mode (echo, line editing).
+  bool consoleInLineMode() const;
   // Closes the caller's end: a hang-up.
   void hangUp();
   // Waits for the program to end; returns its exit code, or -1 after killing

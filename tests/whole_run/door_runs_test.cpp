@@ -159,6 +159,20 @@ TEST(WholeRun, MissingDropFileIsReportedWithItsStep) {
   EXPECT_EQ(door.callerBytes().find("Thank you"), std::string::npos);
 }
 
+TEST(WholeRun, ErrorReportOnTheSysopsTerminalLeavesItUsable) {
+  GameDir game;
+  fs::remove(game.path("sysop.cfg"));
+  auto options = DoorProcess::Options::in(game.dir.path(), {"LOCAL"});
+  options.sysopConsole = true;
+  DoorProcess door(options);
+  ASSERT_TRUE(door.waitForConsole("Aborting"));
+  ASSERT_EQ(door.waitForExit(), 0);
+  const std::string errors = readFile(game.path("VESTIB.ERR"));
+  EXPECT_EQ(errors.rfind("Vestibule: ERROR #  53  in Line ", 0), 0u) << errors;
+  EXPECT_EQ(countOf(errors, "\r\n"), 1u);
+  EXPECT_TRUE(door.consoleInLineMode());
+}
+
 TEST(WholeRun, CallerWithoutTimeLeftIsSentBack) {
   GameDir game;
   writeFile(game.path("DOOR.SYS"), doorSysText("OUT OF TIME", 1));
