@@ -71,11 +71,12 @@ std::string legendText(const LegendLine& line) {
   return text + "|" + line.tail;
 }
 
-// The value of the numeric text at the start of an item: sign, digits,
-// fraction and exponent (E or D); 0 when the item starts with no number.
-long double numericValue(const std::string& item) {
+// The numeric text at the start of an item: sign, digits, fraction and
+// exponent (E or D, as "e" followed by its digits); "" when the item starts
+// with no number.
+std::string numericText(const std::string& item) {
   size_t i = item.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
+  if (i == std::string::npos) return "";
   const auto isDigit = [&](size_t k) {
     return k < item.size() && std::isdigit(static_cast<unsigned char>(item[k]));
   };
@@ -90,7 +91,7 @@ long double numericValue(const std::string& item) {
     text += item[i++];
     takeDigits();
   }
-  if (digits == 0) return 0;
+  if (digits == 0) return "";
   if (i < item.size() && std::string_view("EeDd").find(item[i]) != std::string_view::npos) {
     size_t k = i + 1;
     std::string exponent = "e";
@@ -99,7 +100,12 @@ long double numericValue(const std::string& item) {
     for (; isDigit(k); ++k) exponent += item[k];
     if (k > start) text += exponent;
   }
-  return std::strtold(text.c_str(), nullptr);
+  return text;
+}
+
+long double numericValue(const std::string& item) {
+  const std::string text = numericText(item);
+  return text.empty() ? 0 : std::strtold(text.c_str(), nullptr);
 }
 
 [[noreturn]] void overflow(const std::string& item) {
@@ -233,10 +239,17 @@ float realFromItem(const std::string& item) {
 }
 
 Fixed4 fixed4FromItem(const std::string& item) {
-  const long double scaled = numericValue(item) * 10000.0L;
-  // 2^63: the first value an int64 cannot hold.
-  if (!(std::fabs(scaled) < 9223372036854775808.0L)) overflow(item);
-  return Fixed4{static_cast<int64_t>(std::llroundl(scaled))};
+  std::string text = numericText(item);
+  if (text.empty()) return Fixed4{};
+  // Ten-thousandths by moving the decimal point in the text, not by a
+  // multiplication that would round the last digits of a large total.
+  const size_t e = text.find('e');
+  const long exponent = e == std::string::npos ? 0 : std::strtol(text.c_str() + e + 1, nullptr, 10);
+  text = text.substr(0, e) + "e" + std::to_string(exponent + 4);
+  const long double scaled = std::roundl(std::strtold(text.c_str(), nullptr));
+  // The range of the field is tested after rounding: -2^63 up to 2^63 - 1.
+  if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L)) overflow(item);
+  return Fixed4{static_cast<int64_t>(scaled)};
 }
 
 int16_t int16FromItem(const std::string& item) {

@@ -1,8 +1,6 @@
 // Running totals of sysop.cfg at the limits of their 64-bit field: a value
 // that rounds past the limit is an overflow, never a total with its sign
 // flipped, and every total the door writes reads back as written.
-// Disabled until fixed4FromItem tests the range after rounding and admits the
-// lowest value of the field; enable both with that change.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +11,7 @@
 namespace varra {
 namespace {
 
-TEST(SettingsLimits, DISABLED_TotalRoundingPastTheLimitIsOverflow) {
+TEST(SettingsLimits, TotalRoundingPastTheLimitIsOverflow) {
   for (const char* item : {"922337203685477.58075", "922337203685477.58079"}) {
     try {
       EXPECT_EQ(fixed4FromItem(item), Fixed4{INT64_MAX}) << item;
@@ -23,7 +21,7 @@ TEST(SettingsLimits, DISABLED_TotalRoundingPastTheLimitIsOverflow) {
   }
 }
 
-TEST(SettingsLimits, DISABLED_TotalsWrittenAtTheLimitsReadBack) {
+TEST(SettingsLimits, TotalsWrittenAtTheLimitsReadBack) {
   for (const int64_t total : {INT64_MAX, INT64_MIN, INT64_MIN + 1}) {
     const std::string item = fixed4ItemText(Fixed4{total});
     try {
