@@ -32,5 +32,20 @@ TEST(SettingsLimits, TotalsWrittenAtTheLimitsReadBack) {
   }
 }
 
+// Disabled until fixed4FromItem keeps an exponent too large for a long from
+// overflowing when it moves the decimal point (undefined behaviour; here the
+// total came out 0).
+TEST(SettingsLimits, DISABLED_ExponentsBeyondAnyTotalAreOverflow) {
+  for (const char* item :
+       {"1E9223372036854775807", "804E021474831472147483647.5", "1E99999999999999999999"}) {
+    try {
+      const Fixed4 total = fixed4FromItem(item);
+      ADD_FAILURE() << item << " read as " << total.tenThousandths;
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.number(), errnum::Overflow) << item;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varra
