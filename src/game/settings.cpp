@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "game/settings.h"
 
 #include <array>
@@ -244,7 +245,11 @@ Fixed4 fixed4FromItem(const std::string& item) {
   // Ten-thousandths by moving the decimal point in the text, not by a
   // multiplication that would round the last digits of a large total.
   const size_t e = text.find('e');
-  const long exponent = e == std::string::npos ? 0 : std::strtol(text.c_str() + e + 1, nullptr, 10);
+  // Any exponent beyond a few thousand gives 0 or an overflow alike; held
+  // there, adding 4 cannot overflow the exponent itself.
+  const long exponent = e == std::string::npos
+                            ? 0
+                            : std::clamp(std::strtol(text.c_str() + e + 1, nullptr, 10), -100000L, 100000L);
   text = text.substr(0, e) + "e" + std::to_string(exponent + 4);
   const long double scaled = std::roundl(std::strtold(text.c_str(), nullptr));
   // The range of the field is tested after rounding: -2^63 up to 2^63 - 1.

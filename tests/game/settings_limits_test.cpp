@@ -32,10 +32,7 @@ TEST(SettingsLimits, TotalsWrittenAtTheLimitsReadBack) {
   }
 }
 
-// Disabled until fixed4FromItem keeps an exponent too large for a long from
-// overflowing when it moves the decimal point (undefined behaviour; here the
-// total came out 0).
-TEST(SettingsLimits, DISABLED_ExponentsBeyondAnyTotalAreOverflow) {
+TEST(SettingsLimits, ExponentsBeyondAnyTotalAreOverflow) {
   for (const char* item :
        {"1E9223372036854775807", "804E021474831472147483647.5", "1E99999999999999999999"}) {
     try {
