@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "game/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cfloat>
