@@ -21,6 +21,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // Lines 3 to 17, in file order. Lines 5 to 7 live in CallerSession.
 using SettingsField =

@@ -72,7 +72,11 @@ void resetMonthLocked(Game& game, const FileLock& settingsLock) {
 
 void appendPlay(Game& game) {
   game.errorStep = gamestep::RecordPlay;
-  game.session.files().append(kTodayFile, nameItem(game.session.caller.userName) + "\r\n");
+  const Files& files = game.session.files();
+  // A last line without its line end (a hand edit) would swallow this name.
+  const std::string text = files.exists(kTodayFile) ? files.readAll(kTodayFile) : "";
+  const std::string lineEnd = !text.empty() && text.back() != '\n' ? "\r\n" : "";
+  files.append(kTodayFile, lineEnd + nameItem(game.session.caller.userName) + "\r\n");
 }
 
 }  // namespace

@@ -164,6 +164,10 @@ bool playNewWord(Game& game) {
 std::optional<std::string> wordOfRecord(const std::string& record) {
   std::string word = upperCasedAscii(trimmedBlanks(record));
   if (word.size() < kShortestWord || word.size() > kLongestWord) return std::nullopt;
+  // Only letters can be guessed: a word holding anything else could never be
+  // solved.
+  for (const char c : word)
+    if (c < 'A' || c > 'Z') return std::nullopt;
   return word;
 }
 

@@ -13,6 +13,9 @@ namespace varra {
 
 namespace {
 
+// How long a send waits for a line that takes nothing.
+constexpr int kStalledLineMs = 60 * 1000;
+
 bool sameFile(int a, int b) {
   struct stat sa, sb;
   return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -108,9 +111,13 @@ bool DescriptorLine::writeAll(std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // The line is held (flow control or a full buffer): wait for room.
+      // The line is held (flow control or a full buffer): wait for room, but
+      // not for ever: a caller who stopped reading is as gone as one who
+      // hung up, and nothing else would end the session.
       pollfd p{out_, POLLOUT, 0};
-      if (::poll(&p, 1, -1) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+      const int ready = ::poll(&p, 1, kStalledLineMs);
+      if (ready == 0) return false;
+      if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
     } else {
       return false;  // EPIPE, ECONNRESET, EIO: the caller is gone
     }

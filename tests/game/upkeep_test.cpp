@@ -161,5 +161,16 @@ TEST_F(UpkeepTest, AnAllowedPlayIsRecordedARefusedOneIsNot) {
   EXPECT_EQ(readFile("today.dat"), "\"JOE NOBODY\"\r\n\"JOHN SMITH\"\r\n\"JOHN SMITH\"\r\n");
 }
 
+TEST_F(UpkeepTest, APlayAfterALastLineWithoutItsEndStillCounts) {
+  platform.session.caller.userName = "JOHN SMITH";
+  game.settings.playsPerDay = 3;
+  writeFile("today.dat", "\"JOE NOBODY\"\r\n\"JOHN SMITH\"");  // edited by hand
+  EXPECT_EQ(takePlayToday(game), PlayCount::Allowed);
+  EXPECT_EQ(game.play.playNumber, 2);
+  EXPECT_EQ(readFile("today.dat"), "\"JOE NOBODY\"\r\n\"JOHN SMITH\"\r\n\"JOHN SMITH\"\r\n");
+  EXPECT_EQ(takePlayToday(game), PlayCount::Allowed);
+  EXPECT_EQ(game.play.playNumber, 3);
+}
+
 }  // namespace
 }  // namespace varra::testing

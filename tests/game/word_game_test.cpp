@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"OneLetter", record("a"), std::nullopt},
                       RecordCase{"AllBlanks", string(16, ' '), std::nullopt},
                       RecordCase{"ZeroFilled", string("cat") + string(13, '\0'), std::nullopt},
-                      RecordCase{"InnerBlankKept", record("ice cream"), "ICE CREAM"}),
+                      // Only letters can be guessed, so nothing else is drawn.
+                      RecordCase{"InnerBlank", record("ice cream"), std::nullopt},
+                      RecordCase{"Apostrophe", record("o'neil"), std::nullopt},
+                      RecordCase{"Accented", record("caf\xe9"), std::nullopt}),
     [](const auto& info) { return string(info.param.name); });
 
 TEST(WordList, MissingFileIsCreatedEmpty) {
@@ -210,11 +213,11 @@ TEST(Play, RepeatedLettersNonLettersAndEitherCaseCostNothing) {
             string::npos);
 }
 
-TEST(Play, AWordWithABlankInsideCanOnlyEndHung) {
-  Play p(record("ice cream"));
-  p.play("N" "icream" "bdfghjk" "\r");
-  EXPECT_EQ(p.game.play.playerScore, 0);
-  EXPECT_EQ(p.game.settings.totalHung, Fixed4::whole(1));
+TEST(Play, AWordThatCouldNeverBeSolvedIsNeverDrawn) {
+  Play p(record("ice cream") + record("o'neil") + record("dog"), 1);
+  p.play("N" "dog");
+  EXPECT_EQ(p.game.play.playerScore, 300);
+  EXPECT_EQ(p.game.settings.totalHung, Fixed4{});
 }
 
 TEST(Play, NoWordsPerPlayEndsAtTheFirstPromptWithoutReadingTheMenu) {
