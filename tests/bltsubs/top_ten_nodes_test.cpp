@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bltsubs/top_ten.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -17,10 +18,7 @@ namespace {
 
 using testing::TestPlatform;
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::readFile;
 
 std::string crLf(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -50,8 +48,8 @@ class Nodes {
   // The three files must show one and the same list.
   void expectFilesAgreeWith(const TopTenTable& table) {
     EXPECT_EQ(listOnDisk(), table);
-    EXPECT_EQ(readBytes(dir() / "Varra!.BLT"), crLf(plainBulletinLines(table, "Varra!", now())));
-    EXPECT_EQ(readBytes(dir() / "Varra!G.BLT"),
+    EXPECT_EQ(readFile(dir() / "Varra!.BLT"), crLf(plainBulletinLines(table, "Varra!", now())));
+    EXPECT_EQ(readFile(dir() / "Varra!G.BLT"),
               crLf(colourBulletinLines(table, "Varra!", now())));
   }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -17,15 +18,8 @@ using testing::TestPlatform;
 const std::filesystem::path kFixtures = std::filesystem::path(VARRA_SOURCE_DIR) / "tests" /
                                         "bltsubs" / "fixtures";
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing " << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::readExistingFile;
+using testing::writeFile;
 
 TopTenTable tableOf(std::vector<TopTenEntry> entries) {
   TopTenTable table;
@@ -50,7 +44,7 @@ class TopTenFiles : public ::testing::Test {
   template <typename F>
   std::string errorReportOf(F&& f) {
     EXPECT_EQ(testing::exitCodeOf(f), 0);
-    return readBytes(p.path("VESTIB.ERR"));
+    return readExistingFile(p.path("VESTIB.ERR"));
   }
   TestPlatform p;
 };
@@ -190,7 +184,7 @@ TEST(TopTenList, DataLinesReadBack) {
 TEST_F(TopTenFiles, MissingDataFileIsCreatedWithDefaults) {
   TopTenTable table;
   EXPECT_EQ(loadTopTen(p.session, table), "Varra!.BUL");
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), defaultDataFile());
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), defaultDataFile());
   EXPECT_EQ(table, tableOf({}));
   EXPECT_EQ(p.session.caller.bulletinName, "Varra!.BLT");
 }
@@ -207,7 +201,7 @@ TEST_F(TopTenFiles, FirstPlayLeavesTheCallerAtEntryOne) {
   addTopTenScore(p.session, 1500);
   std::string expected = "Varra!.BLT\r\n 1500 ,Player One\r\n";
   for (int i = 0; i < 9; ++i) expected += " 0 ,NO NAME\r\n";
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), expected);
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), expected);
   EXPECT_TRUE(std::filesystem::exists(p.path("Varra!.BLT")));
   EXPECT_TRUE(std::filesystem::exists(p.path("Varra!G.BLT")));
 }
@@ -215,12 +209,12 @@ TEST_F(TopTenFiles, FirstPlayLeavesTheCallerAtEntryOne) {
 // A whole update: a data file partly edited by hand, a caller who ties with
 // entries 3 and 4, a long name at entry 6 and one at entry 10.
 TEST_F(TopTenFiles, UpdateWritesTheGoldenFiles) {
-  writeBytes(p.path("Varra!.BUL"), readBytes(kFixtures / "before.BUL"));
+  writeFile(p.path("Varra!.BUL"), readExistingFile(kFixtures / "before.BUL"));
   p.session.caller.userName = "SAM SPADE";
   addTopTenScore(p.session, 3100);
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), readBytes(kFixtures / "after.BUL"));
-  EXPECT_EQ(readBytes(p.path("Varra!.BLT")), readBytes(kFixtures / "after.blt"));
-  EXPECT_EQ(readBytes(p.path("Varra!G.BLT")), readBytes(kFixtures / "afterg.blt"));
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), readExistingFile(kFixtures / "after.BUL"));
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BLT")), readExistingFile(kFixtures / "after.blt"));
+  EXPECT_EQ(readExistingFile(p.path("Varra!G.BLT")), readExistingFile(kFixtures / "afterg.blt"));
 }
 
 TEST_F(TopTenFiles, WrittenFileReadsBackToTheSameEntries) {
@@ -234,11 +228,11 @@ TEST_F(TopTenFiles, WrittenFileReadsBackToTheSameEntries) {
 TEST_F(TopTenFiles, EveryUpdateRedatesTheBulletins) {
   p.session.caller.userName = "PLAYER ONE";
   addTopTenScore(p.session, 800);
-  const std::string data = readBytes(p.path("Varra!.BUL"));
+  const std::string data = readExistingFile(p.path("Varra!.BUL"));
   p.clock.set({1996, 1, 2, 9, 5, 0});
   addTopTenScore(p.session, 700);
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), data);
-  std::istringstream plain(readBytes(p.path("Varra!.BLT")));
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), data);
+  std::istringstream plain(readExistingFile(p.path("Varra!.BLT")));
   std::string line;
   std::getline(plain, line);
   std::getline(plain, line);
@@ -246,18 +240,18 @@ TEST_F(TopTenFiles, EveryUpdateRedatesTheBulletins) {
 }
 
 TEST_F(TopTenFiles, NamesMatchWithoutRegardToCase) {
-  writeBytes(p.path("Varra!.BUL"), "Varra!.BLT\r\n 800 ,PLAYER ONE\r\n" +
+  writeFile(p.path("Varra!.BUL"), "Varra!.BLT\r\n 800 ,PLAYER ONE\r\n" +
                                        defaultDataFile().substr(12, 9 * 11));
   p.session.caller.userName = "PLAYER ONE";
   addTopTenScore(p.session, 900);
   std::string expected = "Varra!.BLT\r\n 900 ,Player One\r\n";
   for (int i = 0; i < 9; ++i) expected += " 0 ,NO NAME\r\n";
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), expected);
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), expected);
 }
 
 // The monthly reset and the utility name the file in lower case.
 TEST_F(TopTenFiles, DataFileNameIgnoresLetterCase) {
-  writeBytes(p.path("varra!.bul"), defaultDataFile());
+  writeFile(p.path("varra!.bul"), defaultDataFile());
   p.session.caller.userName = "PLAYER ONE";
   addTopTenScore(p.session, 10);
   int bulFiles = 0;
@@ -265,29 +259,29 @@ TEST_F(TopTenFiles, DataFileNameIgnoresLetterCase) {
     if (entry.path().extension() == ".bul" || entry.path().extension() == ".BUL") ++bulFiles;
   }
   EXPECT_EQ(bulFiles, 1);
-  EXPECT_NE(readBytes(p.path("varra!.bul")).find(" 10 ,Player One\r\n"), std::string::npos);
+  EXPECT_NE(readExistingFile(p.path("varra!.bul")).find(" 10 ,Player One\r\n"), std::string::npos);
 }
 
 TEST_F(TopTenFiles, ShortDataFileIsRecreated) {
-  writeBytes(p.path("Varra!.BUL"), "X\r\n1,A\r\n");
+  writeFile(p.path("Varra!.BUL"), "X\r\n1,A\r\n");
   TopTenTable table;
   loadTopTen(p.session, table);
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), defaultDataFile());
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), defaultDataFile());
 }
 
 TEST_F(TopTenFiles, BulletinsGoWhereLineOneSays) {
   std::filesystem::create_directory(p.path("bulls"));
-  writeBytes(p.path("Varra!.BUL"), "bulls\\TOPSCORE.BLT" + defaultDataFile().substr(10));
+  writeFile(p.path("Varra!.BUL"), "bulls\\TOPSCORE.BLT" + defaultDataFile().substr(10));
   p.session.caller.userName = "PLAYER ONE";
   addTopTenScore(p.session, 10);
   EXPECT_TRUE(std::filesystem::exists(p.path("bulls/TOPSCORE.BLT")));
   EXPECT_TRUE(std::filesystem::exists(p.path("bulls/TOPSCORG.BLT")));
   EXPECT_FALSE(std::filesystem::exists(p.path("Varra!.BLT")));
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")).substr(0, 20), "bulls\\TOPSCORE.BLT\r\n");
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")).substr(0, 20), "bulls\\TOPSCORE.BLT\r\n");
 }
 
 TEST_F(TopTenFiles, DataFileWithTooFewLinesIsReported) {
-  writeBytes(p.path("Varra!.BUL"), "Varra!.BLT\r\n 5 ,A\r\n 4 ,B\r\n");
+  writeFile(p.path("Varra!.BUL"), "Varra!.BLT\r\n 5 ,A\r\n 4 ,B\r\n");
   const std::string report = errorReportOf([&] {
     TopTenTable table;
     loadTopTen(p.session, table);
@@ -296,7 +290,7 @@ TEST_F(TopTenFiles, DataFileWithTooFewLinesIsReported) {
 }
 
 TEST_F(TopTenFiles, ScoreTooLargeIsAnOverflow) {
-  writeBytes(p.path("Varra!.BUL"), "Varra!.BLT\r\n99999999999,A\r\n" +
+  writeFile(p.path("Varra!.BUL"), "Varra!.BLT\r\n99999999999,A\r\n" +
                                        defaultDataFile().substr(12, 9 * 11));
   p.session.caller.userName = "PLAYER ONE";
   const std::string report = errorReportOf([&] { addTopTenScore(p.session, 1); });
@@ -308,11 +302,11 @@ TEST_F(TopTenFiles, ScoreTooLargeIsAnOverflow) {
 TEST_F(TopTenFiles, UnwritableBulletinKeepsTheList) {
   const std::string data = "nowhere\\at\\all\\TOP.BLT\r\n 5 ,A\r\n" +
                            defaultDataFile().substr(12, 9 * 11);
-  writeBytes(p.path("Varra!.BUL"), data);
+  writeFile(p.path("Varra!.BUL"), data);
   p.session.caller.userName = "PLAYER ONE";
   const std::string report = errorReportOf([&] { addTopTenScore(p.session, 100); });
   EXPECT_NE(report.find(" in Line 322  ON "), std::string::npos);
-  EXPECT_EQ(readBytes(p.path("Varra!.BUL")), data);
+  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), data);
 }
 
 }  // namespace

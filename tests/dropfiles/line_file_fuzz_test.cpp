@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dropfiles/drop_files.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -19,12 +20,7 @@ using testing::TestPlatform;
 
 const fs::path kFixtures = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/lines";
 
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 std::vector<std::string> splitLines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -90,7 +86,7 @@ TEST(DamagedDropFiles, EndInTheRecordOrInTheErrorReport) {
   for (const Target& t : targets) {
     SCOPED_TRACE(t.file);
     TestPlatform node;
-    const std::string original = bytesOf(kFixtures / t.fixture);
+    const std::string original = readFile(kFixtures / t.fixture);
     for (int round = 0; round < 200; ++round) {
       std::string bytes = damaged(original, random);
       if (round % 3 == 0) bytes = damaged(bytes, random);

@@ -12,6 +12,7 @@
 
 #include "display/error_report.h"
 #include "dropfiles/drop_files.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -22,12 +23,7 @@ using testing::TestPlatform;
 
 const fs::path kFixtures = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/lines";
 
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 // Writes in a child process whose files may not grow past `limit` bytes.
 int writeWithSizeLimit(Session& session, void (*write)(Session&), rlim_t limit) {
@@ -65,15 +61,15 @@ TEST(FailedLineFileWriter, LeavesTheOldDropFileWhole) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.file);
     TestPlatform node;
-    const std::string old = bytesOf(kFixtures / t.dir / t.file);
+    const std::string old = readFile(kFixtures / t.dir / t.file);
     std::ofstream(node.path(t.file), std::ios::binary) << old;
     node.session.caller.dropFilePath = t.file;
     t.read(node.session);
     node.session.caller.minutesLeft = 7;
 
     EXPECT_EQ(writeWithSizeLimit(node.session, t.write, 90), 0);
-    EXPECT_EQ(bytesOf(node.path(t.file)), old);
-    const std::string err = bytesOf(node.path("VESTIB.ERR"));
+    EXPECT_EQ(readFile(node.path(t.file)), old);
+    const std::string err = readFile(node.path("VESTIB.ERR"));
     EXPECT_EQ(err.rfind("Vestibule: ERROR # " + signedNumberText(61) + " in Line" +
                             signedNumberText(t.step), 0),
               0u)

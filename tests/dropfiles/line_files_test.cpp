@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dropfiles/drop_files.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -18,12 +19,7 @@ using testing::TestPlatform;
 const fs::path kFixtures = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/lines";
 const fs::path kRealSamples = fs::path(VARRA_FIXTURES) / "real-samples";
 
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 std::vector<std::string> linesOf(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -51,7 +47,7 @@ struct DropNode : TestPlatform {
   void put(const std::string& name, const std::string& bytes) {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
-  std::string read(const std::string& name) const { return bytesOf(path(name)); }
+  std::string read(const std::string& name) const { return readFile(path(name)); }
   CallerSession& caller() { return session.caller; }
   // A drop file given as lines, read by the reader named.
   void readLines(void (*reader)(Session&), const std::string& name, const std::vector<std::string>& lines) {
@@ -87,23 +83,23 @@ class LineFileRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(LineFileRoundTrip, WritesBackWhatTheSessionChanged) {
   const RoundTrip& t = GetParam();
   DropNode node;
-  node.put(t.file, bytesOf(kFixtures / t.dir / t.file));
+  node.put(t.file, readFile(kFixtures / t.dir / t.file));
   node.caller().dropFilePath = t.file;
   t.read(node.session);
   playSession(node.caller());
   t.write(node.session);
-  EXPECT_EQ(node.read(t.file), bytesOf(kFixtures / t.dir / (std::string(t.file) + ".written")));
+  EXPECT_EQ(node.read(t.file), readFile(kFixtures / t.dir / (std::string(t.file) + ".written")));
 }
 
 TEST_P(LineFileRoundTrip, LineFeedsAloneReadAsCrLf) {
   const RoundTrip& t = GetParam();
   DropNode node;
-  node.put(t.file, withLf(linesOf(bytesOf(kFixtures / t.dir / t.file))));
+  node.put(t.file, withLf(linesOf(readFile(kFixtures / t.dir / t.file))));
   node.caller().dropFilePath = t.file;
   t.read(node.session);
   playSession(node.caller());
   t.write(node.session);
-  EXPECT_EQ(node.read(t.file), bytesOf(kFixtures / t.dir / (std::string(t.file) + ".written")));
+  EXPECT_EQ(node.read(t.file), readFile(kFixtures / t.dir / (std::string(t.file) + ".written")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DoorSys, ReadsEveryLine) {
   DropNode node;
-  node.put("DOOR.SYS", bytesOf(kFixtures / "doorsys/DOOR.SYS"));
+  node.put("DOOR.SYS", readFile(kFixtures / "doorsys/DOOR.SYS"));
   node.caller().dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
   const CallerSession& c = node.caller();
@@ -192,7 +188,7 @@ TEST(DoorSys, BbsDirectoriesDecideTheWrittenLength) {
   } cases[] = {{"", "C:\\GEN\\", 32}, {"C:\\BBS\\", "", 33}, {"C:\\BBS\\", "C:\\GEN\\", 52}};
   for (const auto& t : cases) {
     DropNode node;
-    std::vector<std::string> lines = linesOf(bytesOf(kFixtures / "doorsys/DOOR.SYS"));
+    std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys/DOOR.SYS"));
     lines[32] = t.mainDir;
     lines[33] = t.genDir;
     node.readLines(readDoorSys, "DOOR.SYS", lines);
@@ -273,7 +269,7 @@ TEST(DoorSys, ShortFileReadsMissingLinesAsEmpty) {
 
 TEST(DoorSys, CtrlZEndsTheFile) {
   DropNode node;
-  std::vector<std::string> lines = linesOf(bytesOf(kFixtures / "doorsys32/DOOR.SYS"));
+  std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys32/DOOR.SYS"));
   node.put("DOOR.SYS", withCrLf(lines) + "\x1a" + withCrLf({"C:\\NOT\\A\\LINE\\"}));
   node.caller().dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
@@ -294,8 +290,8 @@ TEST(DoorSys, MinutesLeftBeyondSixteenBitsAreHeldAtTheLimit) {
 
 TEST(UserInfo, OverridesTheDoorSysBesideIt) {
   DropNode node;
-  node.put("DOOR.SYS", bytesOf(kFixtures / "userinfo/DOOR.SYS"));
-  node.put("USERINFO.DAT", bytesOf(kFixtures / "userinfo/USERINFO.DAT"));
+  node.put("DOOR.SYS", readFile(kFixtures / "userinfo/DOOR.SYS"));
+  node.put("USERINFO.DAT", readFile(kFixtures / "userinfo/USERINFO.DAT"));
   CallerSession& c = node.caller();
   c.dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
@@ -330,8 +326,8 @@ TEST(UserInfo, OverridesTheDoorSysBesideIt) {
   // Only USERINFO.DAT is written back.
   playSession(c);
   writeUserInfo(node.session);
-  EXPECT_EQ(node.read("USERINFO.DAT"), bytesOf(kFixtures / "userinfo/USERINFO.DAT.written"));
-  EXPECT_EQ(node.read("DOOR.SYS"), bytesOf(kFixtures / "userinfo/DOOR.SYS"));
+  EXPECT_EQ(node.read("USERINFO.DAT"), readFile(kFixtures / "userinfo/USERINFO.DAT.written"));
+  EXPECT_EQ(node.read("DOOR.SYS"), readFile(kFixtures / "userinfo/DOOR.SYS"));
 }
 
 TEST(UserInfo, LogonTimeIsTheFirstFiveCharactersWithoutBlanks) {
@@ -347,7 +343,7 @@ TEST(UserInfo, LogonTimeIsTheFirstFiveCharactersWithoutBlanks) {
 
 TEST(CallInfo, ReadsEveryLine) {
   DropNode node;
-  node.put("CALLINFO.BBS", bytesOf(kFixtures / "callinfo/CALLINFO.BBS"));
+  node.put("CALLINFO.BBS", readFile(kFixtures / "callinfo/CALLINFO.BBS"));
   node.caller().dropFilePath = "CALLINFO.BBS";
   readCallInfo(node.session);
   const CallerSession& c = node.caller();
@@ -404,7 +400,7 @@ TEST(CallInfo, SpeedCodesBothWays) {
                {"4", "19200"}, {"5", "LOCAL"}, {"7", "7"},    {"", ""}};
   for (const auto& t : cases) {
     DropNode node;
-    std::vector<std::string> lines = linesOf(bytesOf(kFixtures / "callinfo/CALLINFO.BBS"));
+    std::vector<std::string> lines = linesOf(readFile(kFixtures / "callinfo/CALLINFO.BBS"));
     lines[1] = t.code;
     node.readLines(readCallInfo, "CALLINFO.BBS", lines);
     EXPECT_EQ(node.caller().baudRate, t.speed) << t.code;
@@ -424,7 +420,7 @@ TEST(CallInfo, LocalLineAndNodeRules) {
   } cases[] = {{"local", "3", "LOCAL", 3}, {"REMOTE", "0", "9600", 1}, {"REMOTE", "-4", "9600", 1}};
   for (const auto& t : cases) {
     DropNode node;
-    std::vector<std::string> lines = linesOf(bytesOf(kFixtures / "callinfo/CALLINFO.BBS"));
+    std::vector<std::string> lines = linesOf(readFile(kFixtures / "callinfo/CALLINFO.BBS"));
     lines[27] = t.localText;
     lines[34] = t.node;
     node.readLines(readCallInfo, "CALLINFO.BBS", lines);
@@ -435,7 +431,7 @@ TEST(CallInfo, LocalLineAndNodeRules) {
 
 TEST(CallInfo, ThirtyLinesLeaveTheOptionalFieldsAlone) {
   DropNode node;
-  node.put("CALLINFO.BBS", bytesOf(kFixtures / "callinfo30/CALLINFO.BBS"));
+  node.put("CALLINFO.BBS", readFile(kFixtures / "callinfo30/CALLINFO.BBS"));
   CallerSession& c = node.caller();
   c.dropFilePath = "CALLINFO.BBS";
   c.errorCorrecting = true;
@@ -451,7 +447,7 @@ TEST(CallInfo, ThirtyLinesLeaveTheOptionalFieldsAlone) {
 
 TEST(DorInfo, ReadsLinesAndNodeFromTheFileName) {
   DropNode node;
-  node.put("DORINFO2.DEF", bytesOf(kFixtures / "dorinfo/DORINFO2.DEF"));
+  node.put("DORINFO2.DEF", readFile(kFixtures / "dorinfo/DORINFO2.DEF"));
   node.caller().dropFilePath = "DORINFO2.DEF";
   readDorInfo(node.session);
   const CallerSession& c = node.caller();
@@ -489,7 +485,7 @@ TEST(DorInfo, NodeIsTheDigitOfTheFileName) {
   for (const auto& t : cases) {
     DropNode node;
     fs::create_directories(node.path(t.path).parent_path());
-    node.readLines(readDorInfo, t.path, linesOf(bytesOf(kFixtures / "dorinfo/DORINFO2.DEF")));
+    node.readLines(readDorInfo, t.path, linesOf(readFile(kFixtures / "dorinfo/DORINFO2.DEF")));
     EXPECT_EQ(node.caller().nodeNumber, t.node) << t.path;
   }
 }
@@ -505,7 +501,7 @@ TEST(DorInfo, SpeedIsTheTextBeforeTheFirstBlankUnlessThePortIsLocal) {
                {"COM0", "19200 BAUD,N,8,1", "LOCAL"}};
   for (const auto& t : cases) {
     DropNode node;
-    auto lines = linesOf(bytesOf(kFixtures / "dorinfo/DORINFO2.DEF"));
+    auto lines = linesOf(readFile(kFixtures / "dorinfo/DORINFO2.DEF"));
     lines[3] = t.port;
     lines[4] = t.baudLine;
     node.readLines(readDorInfo, "DORINFO1.DEF", lines);
@@ -515,7 +511,7 @@ TEST(DorInfo, SpeedIsTheTextBeforeTheFirstBlankUnlessThePortIsLocal) {
 
 TEST(DorInfo, WritesNumbersWithTheirSignPositionAndLocalAsCom0) {
   DropNode node;
-  auto lines = linesOf(bytesOf(kFixtures / "dorinfo/DORINFO2.DEF"));
+  auto lines = linesOf(readFile(kFixtures / "dorinfo/DORINFO2.DEF"));
   lines.resize(12);
   node.readLines(readDorInfo, "DORINFO2.DEF", lines);
   CallerSession& c = node.caller();
@@ -534,7 +530,7 @@ TEST(DorInfo, WritesNumbersWithTheirSignPositionAndLocalAsCom0) {
 
 TEST(SfDoors, ReadsEveryLine) {
   DropNode node;
-  node.put("SFDOORS.DAT", bytesOf(kFixtures / "sfdoors/SFDOORS.DAT"));
+  node.put("SFDOORS.DAT", readFile(kFixtures / "sfdoors/SFDOORS.DAT"));
   node.caller().dropFilePath = "SFDOORS.DAT";
   readSfDoors(node.session);
   const CallerSession& c = node.caller();
@@ -591,7 +587,7 @@ TEST(SfDoors, SpeedZeroAndErrorCorrectionLines) {
                {"2400", "yes", "2400", "2400", "FALSE"}};
   for (const auto& t : cases) {
     DropNode node;
-    auto lines = linesOf(bytesOf(kFixtures / "sfdoors/SFDOORS.DAT"));
+    auto lines = linesOf(readFile(kFixtures / "sfdoors/SFDOORS.DAT"));
     lines[4] = t.speed;
     lines[20] = t.correction;
     node.readLines(readSfDoors, "SFDOORS.DAT", lines);
@@ -605,7 +601,7 @@ TEST(SfDoors, SpeedZeroAndErrorCorrectionLines) {
 
 TEST(SfDoors, OptionalLine33IsWrittenBackWhenGiven) {
   DropNode node;
-  auto lines = linesOf(bytesOf(kFixtures / "sfdoors/SFDOORS.DAT"));
+  auto lines = linesOf(readFile(kFixtures / "sfdoors/SFDOORS.DAT"));
   lines.push_back("EXTRA");
   node.readLines(readSfDoors, "SFDOORS.DAT", lines);
   node.caller().minutesLeft = 45;
@@ -617,7 +613,7 @@ TEST(SfDoors, OptionalLine33IsWrittenBackWhenGiven) {
 
 TEST(Tribbs, ReadsLinesAsTheyAre) {
   DropNode node;
-  node.put("TRIBBS.SYS", bytesOf(kFixtures / "tribbs/TRIBBS.SYS"));
+  node.put("TRIBBS.SYS", readFile(kFixtures / "tribbs/TRIBBS.SYS"));
   CallerSession& c = node.caller();
   c.dropFilePath = "TRIBBS.SYS";
   readTribbs(node.session);
@@ -658,7 +654,7 @@ TEST(Tribbs, SpeedZeroIsLocalOnlyWithoutBlanks) {
   } cases[] = {{"0", "0", "LOCAL", "LOCAL"}, {"0 ", "0", "0 ", "0 "}, {"2400", "0", "2400", "2400"}};
   for (const auto& t : cases) {
     DropNode node;
-    auto lines = linesOf(bytesOf(kFixtures / "tribbs/TRIBBS.SYS"));
+    auto lines = linesOf(readFile(kFixtures / "tribbs/TRIBBS.SYS"));
     lines[12] = t.speed;
     lines[13] = t.portSpeed;
     node.readLines(readTribbs, "TRIBBS.SYS", lines);
@@ -666,7 +662,7 @@ TEST(Tribbs, SpeedZeroIsLocalOnlyWithoutBlanks) {
     EXPECT_EQ(node.caller().portRate, t.portRate);
   }
   DropNode node;
-  auto lines = linesOf(bytesOf(kFixtures / "tribbs/TRIBBS.SYS"));
+  auto lines = linesOf(readFile(kFixtures / "tribbs/TRIBBS.SYS"));
   lines[12] = lines[13] = "0";
   node.readLines(readTribbs, "TRIBBS.SYS", lines);
   node.caller().minutesLeft = 45;
@@ -680,7 +676,7 @@ TEST(Tribbs, OneWordSysopKeepsTheConfiguredNames) {
   c.sysopName = "ALAN SMITH";
   c.sysopFirstName = "ALAN";
   c.sysopLastName = "SMITH";
-  auto lines = linesOf(bytesOf(kFixtures / "tribbs/TRIBBS.SYS"));
+  auto lines = linesOf(readFile(kFixtures / "tribbs/TRIBBS.SYS"));
   lines[17] = "  SYSOP ";
   node.readLines(readTribbs, "TRIBBS.SYS", lines);
   EXPECT_EQ(c.sysopName, "SYSOP");
@@ -693,7 +689,7 @@ TEST(Tribbs, OneWordSysopKeepsTheConfiguredNames) {
 TEST(GtUser, ReadsTheBlankSeparatedFields) {
   DropNode node;
   node.clock.set({1995, 1, 15, 15, 40, 0});
-  node.put("GTUSER.BBS", bytesOf(kFixtures / "gtuser/GTUSER.BBS"));
+  node.put("GTUSER.BBS", readFile(kFixtures / "gtuser/GTUSER.BBS"));
   CallerSession& c = node.caller();
   c.dropFilePath = "GTUSER.BBS";
   readGtUser(node.session);
@@ -756,7 +752,7 @@ TEST(GtUser, MinutesLeftAreTheSmallerAllowanceLessTheTimeSinceLogon) {
 
 TEST(Door32Sys, ReadsTheElevenLines) {
   DropNode node;
-  node.put("DOOR32.SYS", bytesOf(kFixtures / "door32/DOOR32.SYS"));
+  node.put("DOOR32.SYS", readFile(kFixtures / "door32/DOOR32.SYS"));
   CallerSession& c = node.caller();
   c.dropFilePath = "DOOR32.SYS";
   readDoor32Sys(node.session);
@@ -814,7 +810,7 @@ TEST(Door32Sys, CommTypeHandleMinutesAndEmulation) {
 TEST(RealSamples, CyconOdysseyDoorSys) {
   DropNode node;
   const fs::path sample = kRealSamples / "cycon-odyssey/DOOR.SYS";
-  node.put("DOOR.SYS", bytesOf(sample));
+  node.put("DOOR.SYS", readFile(sample));
   CallerSession& c = node.caller();
   c.dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
@@ -840,7 +836,7 @@ TEST(RealSamples, CyconOdysseyDoorSys) {
   c.localMode = 1;
   c.minutesLeft = 32740;
   writeDoorSys(node.session);
-  auto expected = linesOf(bytesOf(sample));
+  auto expected = linesOf(readFile(sample));
   expected[16] = "11-23-94";
   expected[18] = "32740";
   EXPECT_EQ(node.read("DOOR.SYS"), withCrLf(expected));
@@ -849,7 +845,7 @@ TEST(RealSamples, CyconOdysseyDoorSys) {
 TEST(RealSamples, EdanddDoorSysOf36LinesComesBackWith32) {
   DropNode node;
   const fs::path sample = kRealSamples / "edandd/DOOR.SYS";
-  node.put("DOOR.SYS", bytesOf(sample));
+  node.put("DOOR.SYS", readFile(sample));
   CallerSession& c = node.caller();
   c.dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
@@ -863,7 +859,7 @@ TEST(RealSamples, EdanddDoorSysOf36LinesComesBackWith32) {
 
   c.minutesLeft = 1430;
   writeDoorSys(node.session);
-  auto expected = linesOf(bytesOf(sample));
+  auto expected = linesOf(readFile(sample));
   expected.resize(32);
   expected[16] = "01-01-90";
   expected[18] = "1430";
@@ -873,7 +869,7 @@ TEST(RealSamples, EdanddDoorSysOf36LinesComesBackWith32) {
 TEST(RealSamples, OpenDoorsDorInfoWithLineFeedsAndTwelveLines) {
   DropNode node;
   const fs::path sample = kRealSamples / "opendoors/DORINFO1.DEF";
-  node.put("DORINFO1.DEF", bytesOf(sample));
+  node.put("DORINFO1.DEF", readFile(sample));
   CallerSession& c = node.caller();
   c.dropFilePath = "DORINFO1.DEF";
   readDorInfo(node.session);
@@ -889,7 +885,7 @@ TEST(RealSamples, OpenDoorsDorInfoWithLineFeedsAndTwelveLines) {
   c.localMode = 1;
   c.minutesLeft = 55;
   writeDorInfo(node.session);
-  auto expected = linesOf(bytesOf(sample));
+  auto expected = linesOf(readFile(sample));
   expected[10] = " 10";  // this format's sign position
   expected[11] = " 55";
   EXPECT_EQ(node.read("DORINFO1.DEF"), withCrLf(expected));

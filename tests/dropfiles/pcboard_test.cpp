@@ -7,6 +7,7 @@
 
 #include "dropfiles/drop_files.h"
 #include "dropfiles/record_image.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -18,12 +19,7 @@ using testing::exitCodeOf;
 const std::filesystem::path kFixtures =
     std::filesystem::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/pcboard";
 
-std::string bytesOf(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
 
 struct PcboardNode : TestPlatform {
   PcboardNode() {
@@ -31,10 +27,10 @@ struct PcboardNode : TestPlatform {
       std::filesystem::copy_file(kFixtures / name, path(name));
   }
   RecordImage record(const std::string& name, int64_t number, size_t length) {
-    const std::string all = bytesOf(path(name));
+    const std::string all = readFile(path(name));
     return RecordImage(all.substr((number - 1) * length, length), length);
   }
-  std::string vestibErr() { return bytesOf(path("VESTIB.ERR")); }
+  std::string vestibErr() { return readFile(path("VESTIB.ERR")); }
 };
 
 TEST(PcboardSys, ReadsSessionFromDropFileAndAccountFromUserRecord) {
@@ -83,8 +79,8 @@ TEST(PcboardSys, WritesBackOnlyWhatTheDoorChanged) {
   CallerSession& c = node.session.caller;
   c.dropFilePath = "PCBOARD.SYS";
   readPcboardSys(node.session);
-  const std::string sysBefore = bytesOf(node.path("PCBOARD.SYS"));
-  const std::string usersBefore = bytesOf(node.path("USERS"));
+  const std::string sysBefore = readFile(node.path("PCBOARD.SYS"));
+  const std::string usersBefore = readFile(node.path("USERS"));
 
   c.minutesUsed = 7;  // as read, so unchanged
   c.minutesLeft = 45;
@@ -93,8 +89,8 @@ TEST(PcboardSys, WritesBackOnlyWhatTheDoorChanged) {
   // Flags come back in the door's own form; everything else byte for byte.
   std::string expected = sysBefore;
   expected.replace(2, 6, " 0 0 0");
-  EXPECT_EQ(bytesOf(node.path("PCBOARD.SYS")), expected);
-  EXPECT_EQ(bytesOf(node.path("USERS")), usersBefore);
+  EXPECT_EQ(readFile(node.path("PCBOARD.SYS")), expected);
+  EXPECT_EQ(readFile(node.path("USERS")), usersBefore);
 
   c.printerOn = -1;
   c.sysopFlag = "X";
@@ -117,13 +113,13 @@ TEST(PcboardSys, WritesBackOnlyWhatTheDoorChanged) {
 
 TEST(PcboardSys, BlankConnectSpeedEndsSilently) {
   PcboardNode node;
-  std::string sys = bytesOf(node.path("PCBOARD.SYS"));
+  std::string sys = readFile(node.path("PCBOARD.SYS"));
   sys.replace(18, 5, "     ");
   std::ofstream(node.path("PCBOARD.SYS"), std::ios::binary) << sys;
   node.session.caller.dropFilePath = "PCBOARD.SYS";
   EXPECT_EQ(exitCodeOf([&] { readPcboardSys(node.session); }), 0);
   EXPECT_FALSE(std::filesystem::exists(node.path("VESTIB.ERR")));
-  EXPECT_EQ(bytesOf(node.path("PCBOARD.SYS")), sys);
+  EXPECT_EQ(readFile(node.path("PCBOARD.SYS")), sys);
 }
 
 TEST(PcboardSys, PcbdatEnvironmentVariableWins) {
@@ -174,11 +170,11 @@ TEST(PcboardSys, LevelThatDoesNotFitAByteIsAnIllegalFunctionCall) {
   CallerSession& c = node.session.caller;
   c.dropFilePath = "PCBOARD.SYS";
   readPcboardSys(node.session);
-  const std::string usersBefore = bytesOf(node.path("USERS"));
+  const std::string usersBefore = readFile(node.path("USERS"));
   c.securityLevel = 256;
   EXPECT_EQ(exitCodeOf([&] { writePcboardSys(node.session); }), 0);
   EXPECT_EQ(node.vestibErr().rfind("Vestibule: ERROR #  5  in Line 9920 ", 0), 0u);
-  EXPECT_EQ(bytesOf(node.path("USERS")), usersBefore);
+  EXPECT_EQ(readFile(node.path("USERS")), usersBefore);
 }
 
 TEST(UsersSys, ReadsTheLongRecordFromVersion1500) {
@@ -211,10 +207,10 @@ TEST(UsersSys, WritesTheLengthItsVersionChooses) {
     CallerSession& c = node.session.caller;
     c.dropFilePath = "USERS.SYS";
     readUsersSys(node.session);
-    const std::string before = bytesOf(node.path("USERS.SYS"));
+    const std::string before = readFile(node.path("USERS.SYS"));
     c.minutesLeft = 40;
     writeUsersSys(node.session);
-    const std::string after = bytesOf(node.path("USERS.SYS"));
+    const std::string after = readFile(node.path("USERS.SYS"));
     ASSERT_EQ(after.size(), length);
     const RecordImage image(after, length);
     EXPECT_EQ(image.byte(39), 1);
@@ -233,7 +229,7 @@ TEST(UsersSys, WritesTheLengthItsVersionChooses) {
 
 TEST(UsersSys, AliasMarkZeroMeansNoAliasAndBlanksOnWriting) {
   PcboardNode node;
-  std::string users = bytesOf(node.path("USERS.SYS"));
+  std::string users = readFile(node.path("USERS.SYS"));
   users[258] = '0';
   std::ofstream(node.path("USERS.SYS"), std::ios::binary) << users;
   CallerSession& c = node.session.caller;
@@ -241,7 +237,7 @@ TEST(UsersSys, AliasMarkZeroMeansNoAliasAndBlanksOnWriting) {
   readUsersSys(node.session);
   EXPECT_EQ(c.aliasName, "");
   writeUsersSys(node.session);
-  EXPECT_EQ(bytesOf(node.path("USERS.SYS")).substr(259, 26), std::string(26, ' '));
+  EXPECT_EQ(readFile(node.path("USERS.SYS")).substr(259, 26), std::string(26, ' '));
 }
 
 TEST(UsersSys, MissingCompanionShowsItsNoticeAndEnds) {

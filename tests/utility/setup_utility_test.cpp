@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -18,17 +19,10 @@ using testing::TestPlatform;
 const std::filesystem::path kFixtures = std::filesystem::path(VARRA_SOURCE_DIR) / "tests" /
                                         "utility" / "fixtures";
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing " << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::readExistingFile;
+using testing::writeFile;
 
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string fixture(const std::string& name) { return readBytes(kFixtures / name); }
+std::string fixture(const std::string& name) { return readExistingFile(kFixtures / name); }
 
 // Line n (from 1) of a CR LF text.
 std::string lineOf(const std::string& text, int n) {
@@ -44,7 +38,7 @@ class SetupUtility : public ::testing::Test {
  protected:
   SetupUtility() {
     p.clock.set({1996, 3, 5, 10, 30, 0});
-    writeBytes(p.path("sysop.cfg"), fixture("sysop.cfg"));
+    writeFile(p.path("sysop.cfg"), fixture("sysop.cfg"));
     p.screen.setTextObserver([this](std::string_view text) {
       const Attribute now = p.screen.colours();
       if (text != "\n" && (!marked || now != lastMark)) {
@@ -62,7 +56,7 @@ class SetupUtility : public ::testing::Test {
     p.keyboard.endAfterKeys = true;
     return testing::exitCodeOf([&] { runSetupUtility(p.session); });
   }
-  std::string file(const std::string& name) { return readBytes(p.path(name)); }
+  std::string file(const std::string& name) { return readExistingFile(p.path(name)); }
   // The one line of the screen that holds text, for the stop messages.
   std::string lastScreenLine() {
     for (int row = kScreenRows; row >= 1; --row) {
@@ -103,12 +97,12 @@ TEST_F(SetupUtility, MenuIsShownAsGivenUntilQuit) {
 }
 
 TEST_F(SetupUtility, ResetFromScratch) {
-  writeBytes(p.path("players.dat"), std::string(39, 'P'));
-  writeBytes(p.path("Varra!.BUL"), "Varra!.BLT\r\n");
-  writeBytes(p.path("varra!.log"), "X enter the door\r\n");
-  writeBytes(p.path("today.dat"), "\"Joe Nobody\"\r\n\"SAM SPADE\"\r\n");
-  writeBytes(p.path("Varra!.BLT"), "plain");
-  writeBytes(p.path("Varra!G.BLT"), "colour");
+  writeFile(p.path("players.dat"), std::string(39, 'P'));
+  writeFile(p.path("Varra!.BUL"), "Varra!.BLT\r\n");
+  writeFile(p.path("varra!.log"), "X enter the door\r\n");
+  writeFile(p.path("today.dat"), "\"Joe Nobody\"\r\n\"SAM SPADE\"\r\n");
+  writeFile(p.path("Varra!.BLT"), "plain");
+  writeFile(p.path("Varra!G.BLT"), "colour");
   EXPECT_EQ(run("1\r\r4\r"), 0);
   EXPECT_EQ(transcript, fixture("reset.txt"));
   EXPECT_EQ(file("sysop.cfg"), fixture("reset.cfg"));
@@ -137,7 +131,7 @@ TEST_F(SetupUtility, FailedDeletionIsShownAndTheResetGoesOn) {
 
 // An existing varra!.cfg is not read: it is replaced by the trimmed answers.
 TEST_F(SetupUtility, MakeDoorConfig) {
-  writeBytes(p.path("VARRA!.CFG"), "old\r\nfile\r\nwith more\r\nlines\r\nthan four\r\n");
+  writeFile(p.path("VARRA!.CFG"), "old\r\nfile\r\nwith more\r\nlines\r\nthan four\r\n");
   EXPECT_EQ(run("2\r  C:\\BBS\\NODE1\\DOOR.SYS  \rThe Board\r Joe\rSysop \r4\r"), 0);
   EXPECT_EQ(transcript, fixture("door_config.txt"));
   EXPECT_EQ(file("VARRA!.CFG"), fixture("varra.cfg"));
@@ -167,7 +161,7 @@ TEST_F(SetupUtility, NumberAnswers) {
       {"1 2", "9"},   {".", "9"},     {"0x10", "9"}, {"  007  ", "7"},
   };
   for (const Case& c : cases) {
-    writeBytes(p.path("sysop.cfg"), fixture("sysop.cfg"));
+    writeFile(p.path("sysop.cfg"), fixture("sysop.cfg"));
     const std::string askedAgain = std::string(c.written) == "9" ? "9\r" : "";
     run(std::string("3\rA\rB\r") + c.typed + "\r" + askedAgain + "1\r0\r0\r240\r4\r");
     EXPECT_EQ(lineOf(file("sysop.cfg"), 3), c.written) << c.typed;
@@ -193,7 +187,7 @@ TEST_F(SetupUtility, MissingSysopCfgStopsBeforeTheMenu) {
 }
 
 TEST_F(SetupUtility, ShortSysopCfgStopsWithItsReason) {
-  writeBytes(p.path("sysop.cfg"), "NONE\r\nNONE\r\n10\r\n");
+  writeFile(p.path("sysop.cfg"), "NONE\r\nNONE\r\n10\r\n");
   EXPECT_EQ(run("4\r"), 0);
   EXPECT_EQ(lastScreenLine(), "Varra! Utility stopped: sysop.cfg: fewer than 17 values");
 }
@@ -223,7 +217,7 @@ class HookKeyboard final : public LocalKeyboard {
 
 TEST(SetupUtilityMenu, SysopCfgIsReadAgainBeforeEveryShowing) {
   TestPlatform p;
-  writeBytes(p.path("sysop.cfg"), fixture("sysop.cfg"));
+  writeFile(p.path("sysop.cfg"), fixture("sysop.cfg"));
   HookKeyboard keyboard;
   for (char c : std::string("5\r3\r")) keyboard.keys.emplace_back(1, c);
   keyboard.afterEnter = [&] { std::filesystem::remove(p.path("sysop.cfg")); };

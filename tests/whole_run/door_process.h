@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 namespace varra::testing {
 
 class DoorProcess {
@@ -96,7 +98,5 @@ class CallerScreen {
 
 // A drop file for a remote caller on standard streams, written with CR LF.
 std::string doorSysText(const std::string& userName, int minutesLeft);
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-std::string readFile(const std::filesystem::path& path);
 
 }  // namespace varra::testing
