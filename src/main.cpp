@@ -8,8 +8,12 @@
 #include "game/main_line.h"
 #include "platform/errors.h"
 #include "platform/real_platform.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: a closed standard stream must not be
+  // taken by the door's own files and pass for the caller's line.
+  varra::fillClosedStandardStreams();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string commandLine = varra::commandLineText(arguments);
   int exitCode = 0;

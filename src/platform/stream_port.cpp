@@ -5,11 +5,16 @@
 
 #include "platform/cp437.h"
 #include "platform/hangup_signals.h"
+#include "platform/standard_streams.h"
 
 namespace varra {
 namespace {
 
 bool isOpen(int fd) { return fd >= 0 && ::fcntl(fd, F_GETFD) != -1; }
+
+// A line that leads somewhere: open, and not the null device (a standard
+// stream closed at start is filled with it, see standard_streams.h).
+bool reachesCaller(int fd) { return isOpen(fd) && !isNullDevice(fd); }
 
 }  // namespace
 
@@ -22,7 +27,7 @@ StreamPort::StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Cal
     : in_(in), out_(out), telnet_(telnet), line_(in, out), utf8Caller_(utf8Caller) {}
 
 uint16_t StreamPort::openPort(const PortSettings&) {
-  if (!isOpen(in_) || !isOpen(out_)) return 0;
+  if (!reachesCaller(in_) || !reachesCaller(out_)) return 0;
   if (!terminal_.active() && terminal_.save(in_)) {
     termios raw = terminal_.saved();
     makeTransparent(raw);

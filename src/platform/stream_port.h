@@ -3,12 +3,12 @@
 // (/FD), or one inherited socket or line used both ways. The descriptors stay
 // open when the port is closed; they belong to the process.
 //
-// openPort answers kDriverPresent when both descriptors are open. A terminal
-// on the input is made byte-transparent while the port is open and restored
-// on closePort and destruction. A socket on the input speaks telnet unless the
-// caller of the constructor decides otherwise (VARRA_TELNET). The carrier is
-// lost when the input ends or fails, a write fails, the output's reader goes
-// away, or a hang-up signal arrives.
+// openPort answers kDriverPresent when both descriptors are open and neither
+// is the null device. A terminal on the input is made byte-transparent while
+// the port is open and restored on closePort and destruction. A socket on the
+// input speaks telnet unless the caller of the constructor decides otherwise
+// (VARRA_TELNET). The carrier is lost when the input ends or fails, a write
+// fails, the output's reader goes away, or a hang-up signal arrives.
 #include <optional>
 
 #include "door/serial_port.h"

@@ -14,6 +14,7 @@
 #include "platform/hangup_signals.h"
 #include "platform/posix_port_opener.h"
 #include "platform/serial_device_port.h"
+#include "platform/standard_streams.h"
 #include "platform/unique_fd.h"
 
 namespace varra {
@@ -185,6 +186,26 @@ TEST_F(StreamPortTest, ClosedDescriptorsAreNoDriver) {
   EXPECT_NE(port.openPort(PortSettings{}), kDriverPresent);
   EXPECT_FALSE(port.carrierLost());
   EXPECT_EQ(port.receiveByte(), 0);
+}
+
+TEST_F(StreamPortTest, TheNullDeviceOnEitherSideIsNoDriver) {
+  SocketPair line;
+  UniqueFd null(::open("/dev/null", O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(null.valid());
+  StreamPort nothingIn(null.get(), line.door.get(), false);
+  EXPECT_NE(nothingIn.openPort(PortSettings{}), kDriverPresent);
+  StreamPort nothingOut(line.door.get(), null.get(), false);
+  EXPECT_NE(nothingOut.openPort(PortSettings{}), kDriverPresent);
+}
+
+TEST(StandardStreams, AClosedOneIsFilledWithTheNullDevice) {
+  UniqueFd saved(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3));
+  ASSERT_TRUE(saved.valid());
+  ::close(STDIN_FILENO);
+  fillClosedStandardStreams();
+  const bool filled = isNullDevice(STDIN_FILENO);
+  ::dup2(saved.get(), STDIN_FILENO);
+  EXPECT_TRUE(filled);
 }
 
 TEST_F(StreamPortTest, APtyIsRawWhileOpenAndRestoredAfter) {

@@ -81,6 +81,10 @@ DoorProcess::DoorProcess(const Options& options) {
       close(pipeEnds[1]);
     }
     dup2(devnull, 2);
+    if (options.standardStreamsClosed) {
+      close(0);
+      close(1);
+    }
     if (chdir(options.gameDir.c_str()) != 0) _exit(126);
     // Scripted answers to the setup utility come on its own console.
     if (options.sysopConsole)

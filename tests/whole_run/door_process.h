@@ -27,6 +27,8 @@ class DoorProcess {
     // Standard input of the program: the caller's line, or these bytes
     // through a pipe (the setup utility with scripted answers).
     std::optional<std::string> pipedInput;
+    // Standard input and output closed, as some BBSes start a door.
+    bool standardStreamsClosed = false;
     std::map<std::string, std::string> environment;
 
     static Options in(std::filesystem::path dir, std::vector<std::string> arguments) {

@@ -234,3 +234,29 @@ TEST(WholeRun, SetupUtilityWithPipedAnswersWritesTheDoorConfiguration) {
 
 }  // namespace
 }  // namespace varra::testing
+
+namespace varra::testing {
+namespace {
+
+// Some BBSes start a /FD door with its standard streams closed. The door's
+// own files must not stand in for the caller: there is no driver, and the
+// sysop sees why.
+TEST(WholeRun, ClosedStandardStreamsAreNoDriverNotTheCaller) {
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("NO STREAMS", 60));
+  auto options = game.door();
+  options.standardStreamsClosed = true;
+  options.sysopConsole = true;
+  DoorProcess door(options);
+  ASSERT_TRUE(door.waitForConsole("Fossil driver not initialized!"));
+  // After the notice the session goes on, on the sysop's screen; F8 sends
+  // the caller back, with the drop file written back.
+  ASSERT_TRUE(door.waitForConsole(kEnterPrompt));
+  door.sendAsSysop("\x1b[19~");
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_EQ(linesOf(readFile(game.path("DOOR.SYS"))).size(), 52u);
+  EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
+}
+
+}  // namespace
+}  // namespace varra::testing
