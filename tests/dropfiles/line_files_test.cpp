@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 using testing::TestPlatform;
 
 const fs::path kFixtures = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/lines";
-const fs::path kRealSamples = fs::path(VARRA_FIXTURES) / "real-samples";
+const fs::path kRealSamples = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/real-samples";
 
+using testing::readExistingFile;
 using testing::readFile;
 
 std::vector<std::string> linesOf(const std::string& bytes) {
@@ -809,8 +810,9 @@ TEST(Door32Sys, CommTypeHandleMinutesAndEmulation) {
 
 TEST(RealSamples, CyconOdysseyDoorSys) {
   DropNode node;
-  const fs::path sample = kRealSamples / "cycon-odyssey/DOOR.SYS";
-  node.put("DOOR.SYS", readFile(sample));
+  const std::string sample = readExistingFile(kRealSamples / "cycon-odyssey/DOOR.SYS");
+  ASSERT_FALSE(HasFailure());
+  node.put("DOOR.SYS", sample);
   CallerSession& c = node.caller();
   c.dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
@@ -836,7 +838,7 @@ TEST(RealSamples, CyconOdysseyDoorSys) {
   c.localMode = 1;
   c.minutesLeft = 32740;
   writeDoorSys(node.session);
-  auto expected = linesOf(readFile(sample));
+  auto expected = linesOf(sample);
   expected[16] = "11-23-94";
   expected[18] = "32740";
   EXPECT_EQ(node.read("DOOR.SYS"), withCrLf(expected));
@@ -844,8 +846,9 @@ TEST(RealSamples, CyconOdysseyDoorSys) {
 
 TEST(RealSamples, EdanddDoorSysOf36LinesComesBackWith32) {
   DropNode node;
-  const fs::path sample = kRealSamples / "edandd/DOOR.SYS";
-  node.put("DOOR.SYS", readFile(sample));
+  const std::string sample = readExistingFile(kRealSamples / "edandd/DOOR.SYS");
+  ASSERT_FALSE(HasFailure());
+  node.put("DOOR.SYS", sample);
   CallerSession& c = node.caller();
   c.dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
@@ -859,7 +862,7 @@ TEST(RealSamples, EdanddDoorSysOf36LinesComesBackWith32) {
 
   c.minutesLeft = 1430;
   writeDoorSys(node.session);
-  auto expected = linesOf(readFile(sample));
+  auto expected = linesOf(sample);
   expected.resize(32);
   expected[16] = "01-01-90";
   expected[18] = "1430";
@@ -868,8 +871,9 @@ TEST(RealSamples, EdanddDoorSysOf36LinesComesBackWith32) {
 
 TEST(RealSamples, OpenDoorsDorInfoWithLineFeedsAndTwelveLines) {
   DropNode node;
-  const fs::path sample = kRealSamples / "opendoors/DORINFO1.DEF";
-  node.put("DORINFO1.DEF", readFile(sample));
+  const std::string sample = readExistingFile(kRealSamples / "opendoors/DORINFO1.DEF");
+  ASSERT_FALSE(HasFailure());
+  node.put("DORINFO1.DEF", sample);
   CallerSession& c = node.caller();
   c.dropFilePath = "DORINFO1.DEF";
   readDorInfo(node.session);
@@ -885,7 +889,7 @@ TEST(RealSamples, OpenDoorsDorInfoWithLineFeedsAndTwelveLines) {
   c.localMode = 1;
   c.minutesLeft = 55;
   writeDorInfo(node.session);
-  auto expected = linesOf(readFile(sample));
+  auto expected = linesOf(sample);
   expected[10] = " 10";  // this format's sign position
   expected[11] = " 55";
   EXPECT_EQ(node.read("DORINFO1.DEF"), withCrLf(expected));
