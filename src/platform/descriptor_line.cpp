@@ -13,8 +13,10 @@ namespace varra {
 
 namespace {
 
-// How long a send waits for a line that takes nothing.
-constexpr int kStalledLineMs = 60 * 1000;
+int64_t steadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool sameFile(int a, int b) {
   struct stat sa, sb;
@@ -24,11 +26,13 @@ bool sameFile(int a, int b) {
 
 }  // namespace
 
-DescriptorLine::DescriptorLine(int in, int out) : in_(in), out_(out) {
+DescriptorLine::DescriptorLine(int in, int out, std::chrono::milliseconds stallLimit)
+    : in_(in), out_(out), stallLimit_(stallLimit) {
   struct stat st;
   inputIsSocket_ = ::fstat(in_, &st) == 0 && S_ISSOCK(st.st_mode);
   outputIsSocket_ = ::fstat(out_, &st) == 0 && S_ISSOCK(st.st_mode);
   outputIsInput_ = in_ == out_ || sameFile(in_, out_);
+  if (!outputIsSocket_) nonBlockingOutput_.emplace(out_);
 }
 
 void DescriptorLine::startTelnet() {
@@ -37,9 +41,29 @@ void DescriptorLine::startTelnet() {
   if (!writeAll(telnet_->opening())) failed_ = true;
 }
 
+void DescriptorLine::pump() {
+  if (inputEnded_) return;
+  readWaiting();
+  // A read that ended inside a key's sequence: the rest was sent with it, so
+  // it is read now rather than late, when it would pass for typing.
+  while (!inputEnded_ && escapes_.pending()) {
+    const int64_t left = escapes_.msUntilGivenUp(steadyMs());
+    if (left == 0) {
+      escapes_.filter({}, steadyMs());
+    } else if (inputArrives(left)) {
+      readWaiting();
+    }
+  }
+}
+
+bool DescriptorLine::inputArrives(int64_t withinMs) const {
+  pollfd p{in_, POLLIN, 0};
+  return ::poll(&p, 1, static_cast<int>(withinMs)) > 0;
+}
+
 // One read of whatever is waiting. End of file, a read error or a hung-up
 // descriptor all end the input.
-void DescriptorLine::pump() {
+void DescriptorLine::readWaiting() {
   if (inputEnded_) return;
   char buffer[4096];
   ssize_t n = 0;
@@ -65,11 +89,11 @@ void DescriptorLine::pump() {
   }
   const std::string_view bytes(buffer, static_cast<size_t>(n));
   if (!telnet_) {
-    received_.append(bytes);
+    received_ += escapes_.filter(bytes, steadyMs());
     return;
   }
   TelnetCodec::Decoded decoded = telnet_->decode(bytes);
-  received_ += decoded.data;
+  received_ += escapes_.filter(decoded.data, steadyMs());
   if (!decoded.replies.empty() && !writeAll(decoded.replies)) failed_ = true;
 }
 
@@ -100,29 +124,47 @@ bool DescriptorLine::send(std::string_view bytes) {
 }
 
 bool DescriptorLine::writeAll(std::string_view bytes) {
+  using std::chrono::steady_clock;
   size_t done = 0;
+  steady_clock::time_point lastProgress = steady_clock::now();
   while (done < bytes.size()) {
     if (hangupRequested()) return false;
-    const ssize_t n =
-        outputIsSocket_ ? ::send(out_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
-                        : ::write(out_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = outputIsSocket_ ? ::send(out_, bytes.data() + done, bytes.size() - done,
+                                               MSG_NOSIGNAL | MSG_DONTWAIT)
+                                      : ::write(out_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
+      lastProgress = steady_clock::now();
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // The line is held (flow control or a full buffer): wait for room, but
-      // not for ever: a caller who stopped reading is as gone as one who
-      // hung up, and nothing else would end the session.
-      pollfd p{out_, POLLOUT, 0};
-      const int ready = ::poll(&p, 1, kStalledLineMs);
-      if (ready == 0) return false;
-      if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+      // The line is held (flow control or a full buffer): a caller who
+      // stopped reading is as gone as one who hung up, and nothing else
+      // would end the session.
+      if (!awaitRoom(lastProgress + stallLimit_)) return false;
     } else {
       return false;  // EPIPE, ECONNRESET, EIO: the caller is gone
     }
   }
   return true;
+}
+
+// True once the output takes bytes again; false at the deadline, on a failed
+// or hung-up output, or when a hang-up signal arrives.
+bool DescriptorLine::awaitRoom(std::chrono::steady_clock::time_point deadline) const {
+  using namespace std::chrono;
+  for (;;) {
+    const auto left = ceil<milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p[2] = {{out_, POLLOUT, 0}, {hangupWakeHandle(), POLLIN, 0}};
+    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(p, count, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if (p[1].revents != 0 || hangupRequested()) return false;
+    if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    if (p[0].revents & POLLOUT) return true;
+  }
 }
 
 }  // namespace varra

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/ansi_bytes.h"
+
 namespace varra {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
+using ansi::isFinalByte;
+using ansi::isParameterByte;
+using ansi::kEsc;
 constexpr unsigned char kDel = 0x7F;
 // No key sends more; further parameter bytes are consumed but not kept.
 constexpr std::size_t kMaxSequence = 16;
@@ -70,8 +74,6 @@ int altScanCode(unsigned char letter) {
 }
 
 bool isLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
-bool isParameterByte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
 // The first number of the parameters after ESC [.
 int firstNumber(const std::string& sequence) {

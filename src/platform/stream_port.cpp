@@ -23,8 +23,9 @@ bool isSocket(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-StreamPort::StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller)
-    : in_(in), out_(out), telnet_(telnet), line_(in, out), utf8Caller_(utf8Caller) {}
+StreamPort::StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller,
+                       std::chrono::milliseconds stallLimit)
+    : in_(in), out_(out), telnet_(telnet), stallLimit_(stallLimit), utf8Caller_(utf8Caller) {}
 
 uint16_t StreamPort::openPort(const PortSettings&) {
   if (!reachesCaller(in_) || !reachesCaller(out_)) return 0;
@@ -34,25 +35,25 @@ uint16_t StreamPort::openPort(const PortSettings&) {
     raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
     terminal_.apply(raw);
   }
-  open_ = true;
-  if (telnet_.value_or(isSocket(in_))) line_.startTelnet();
+  if (!line_) line_.emplace(in_, out_, stallLimit_);
+  if (telnet_.value_or(isSocket(in_))) line_->startTelnet();
   return kDriverPresent;
 }
 
 void StreamPort::closePort() {
   terminal_.restore();
-  open_ = false;
+  line_.reset();
 }
 
 uint8_t StreamPort::receiveByte() {
-  if (!open_) return 0;
-  return line_.takeByte().value_or(0);
+  if (!line_) return 0;
+  return line_->takeByte().value_or(0);
 }
 
-bool StreamPort::carrierLost() { return open_ && (hangupRequested() || line_.hungUp()); }
+bool StreamPort::carrierLost() { return line_ && (hangupRequested() || line_->hungUp()); }
 
 void StreamPort::sendText(std::string_view bytes) {
-  if (!open_) return;
+  if (!line_) return;
   std::string converted;
   if (utf8Caller_) {
     // Control bytes stay controls; only the upper half becomes glyphs.
@@ -67,7 +68,7 @@ void StreamPort::sendText(std::string_view bytes) {
     bytes = converted;
   }
   // A gone caller shows in the write itself; no probe before each send.
-  if (hangupRequested() || !line_.send(bytes)) raised_ = true;
+  if (hangupRequested() || !line_->send(bytes)) raised_ = true;
 }
 
 }  // namespace varra

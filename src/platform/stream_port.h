@@ -22,7 +22,9 @@ class StreamPort final : public SerialPort {
   // telnet: std::nullopt decides by the input (a socket speaks telnet).
   // utf8Caller: the caller's terminal shows UTF-8, not the PC character set;
   // bytes 128 to 255 are sent as the UTF-8 form of their PC glyph.
-  StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller = false);
+  // stallLimit: how long a send waits for a caller who takes nothing.
+  StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller = false,
+             std::chrono::milliseconds stallLimit = DescriptorLine::kStallLimit);
 
   uint16_t openPort(const PortSettings& settings) override;
   void closePort() override;
@@ -30,17 +32,18 @@ class StreamPort final : public SerialPort {
   bool carrierLost() override;
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }
-  int pollHandle() const override { return line_.inputHandle(); }
+  int pollHandle() const override { return in_; }
   bool refreshable() const override { return false; }
 
-  bool speaksTelnet() const { return line_.telnet(); }
+  bool speaksTelnet() const { return line_ && line_->telnet(); }
 
  private:
   int in_, out_;
   std::optional<bool> telnet_;
-  DescriptorLine line_;
+  std::chrono::milliseconds stallLimit_;
+  // While the port is open; its end gives the descriptors' flags back.
+  std::optional<DescriptorLine> line_;
   SavedTermios terminal_;
-  bool open_ = false;
   bool raised_ = false;
   bool utf8Caller_ = false;
 };

@@ -113,6 +113,16 @@ TEST_F(SerialDevicePortTest, ThePortCanBeReopenedAsTheRefreshDoes) {
   EXPECT_EQ(port.receiveByte(), 'z');
 }
 
+TEST_F(SerialDevicePortTest, TheCallersKeySequencesNeverReachTheGame) {
+  SerialDevicePort port(environment);
+  port.openPort(com(2));
+  const std::string keys = "g\x1b[Au\x1bOPe\x1b[15~ss";  // Up, F1, F5 between the letters
+  ASSERT_EQ(::write(master.get(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  std::string taken;
+  for (uint8_t b = port.receiveByte(); b != 0; b = port.receiveByte()) taken += static_cast<char>(b);
+  EXPECT_EQ(taken, "guess");
+}
+
 TEST_F(SerialDevicePortTest, TheOtherEndClosingIsALostCarrier) {
   SerialDevicePort port(environment);
   port.openPort(com(2));

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/hangup_signals.h"
@@ -116,6 +117,21 @@ TEST_F(StreamPortTest, ANegotiationSplitAcrossReadsNeverReachesTheGame) {
   EXPECT_EQ(received(port), "m");
 }
 
+// Keys of the caller's terminal are swallowed whole, after telnet; a lone Esc
+// never takes the letter typed after it.
+TEST_F(StreamPortTest, TheCallersKeySequencesNeverReachTheGame) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), std::nullopt);
+  port.openPort(PortSettings{});
+  drain(line.caller.get());
+  put(line.caller.get(), "g\x1b[Bu\x1b" + IAC + "\xF1" + "OPe\x1b[1;5Cs");  // Down, F1 (a NOP inside), Ctrl-Right
+  EXPECT_EQ(received(port), "gues");
+  put(line.caller.get(), "\x1b");
+  EXPECT_EQ(received(port), "");  // waits a moment for the rest, then drops the Esc
+  put(line.caller.get(), "O");
+  EXPECT_EQ(received(port), "O");
+}
+
 TEST_F(StreamPortTest, TelnetCanBeSwitchedOff) {
   SocketPair line;
   StreamPort port(line.door.get(), line.door.get(), false);
@@ -148,6 +164,55 @@ TEST_F(StreamPortTest, EveryByteArrivesInOrderThroughAFullBuffer) {
   reader.join();
   EXPECT_TRUE(arrived == text);
   EXPECT_FALSE(port.carrierLossRaised());
+}
+
+int fileFlags(int fd) { return ::fcntl(fd, F_GETFL); }
+
+// A caller who stops reading, on the blocking descriptors a BBS hands over:
+// the send gives up after the stall limit instead of blocking in the kernel.
+TEST_F(StreamPortTest, ACallerWhoTakesNothingIsGoneAfterTheStallLimit) {
+  using namespace std::chrono;
+  constexpr milliseconds kLimit{200};
+  SocketPair socket;
+  Pty pty;
+  ASSERT_TRUE(pty.master.valid());
+  const std::string screenful(256 * 1024, 'x');
+  for (const int door : {socket.door.get(), pty.slave.get()}) {
+    SCOPED_TRACE(isSocket(door) ? "socket" : "pty");
+    ASSERT_EQ(fileFlags(door) & O_NONBLOCK, 0);
+    StreamPort port(door, door, false, false, kLimit);
+    ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+    const auto start = steady_clock::now();
+    for (int i = 0; i < 64 && !port.carrierLossRaised(); ++i) port.sendText(screenful);
+    const auto took = steady_clock::now() - start;
+    EXPECT_TRUE(port.carrierLossRaised());
+    EXPECT_GE(took, kLimit);
+    EXPECT_LT(took, seconds(3));
+  }
+}
+
+// The BBS shares the descriptor's flags with the door: non-blocking only
+// while the port is open, and put back on close and on destruction.
+TEST_F(StreamPortTest, TheDescriptorsFlagsGoBackWhenThePortCloses) {
+  Pty pty;
+  ASSERT_TRUE(pty.master.valid());
+  const int before = fileFlags(pty.slave.get());
+  {
+    StreamPort port(pty.slave.get(), pty.slave.get(), false);
+    port.openPort(PortSettings{});
+    EXPECT_NE(fileFlags(pty.slave.get()) & O_NONBLOCK, 0);
+    port.closePort();
+    EXPECT_EQ(fileFlags(pty.slave.get()), before);
+    port.openPort(PortSettings{});
+    EXPECT_NE(fileFlags(pty.slave.get()) & O_NONBLOCK, 0);
+  }
+  EXPECT_EQ(fileFlags(pty.slave.get()), before);
+
+  SocketPair line;  // a socket is written without waiting by the call itself
+  const int socketBefore = fileFlags(line.door.get());
+  StreamPort port(line.door.get(), line.door.get(), false);
+  port.openPort(PortSettings{});
+  EXPECT_EQ(fileFlags(line.door.get()), socketBefore);
 }
 
 TEST_F(StreamPortTest, ClosingTheCallersEndIsALostCarrier) {

@@ -108,6 +108,33 @@ TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
   EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
 }
 
+// Arrow and function keys pressed mid-word are no guesses: B (Down), O and P
+// (F1) and D (Left) would each be a miss.
+TEST(WholeRun, ArrowAndFunctionKeysMidWordCostNoMiss) {
+  GameDir game;
+  game.onlyWord("cat");
+  writeFile(game.path("DOOR.SYS"), doorSysText("KEY PRESSER", 60));
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.sendAsCaller("N");
+  ASSERT_TRUE(door.waitForCaller("---"));
+  for (const char* key : {"C", "\x1b[B", "A", "\x1bOP", "\x1b[D", "\x1b[15~", "T"})
+    door.sendAsCaller(key);
+  ASSERT_TRUE(door.waitForCaller("CAT"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (countOf(door.callerBytes(), kLetterBoard) < 2 && std::chrono::steady_clock::now() < deadline)
+    door.waitForCaller("\x01", std::chrono::milliseconds(100));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("N");
+  ASSERT_EQ(door.waitForExit(), 0);
+  const std::string record = std::string("KEY PRESSER") + std::string(14, ' ') +
+                             std::string("\x2c\x01\x00\x00", 4);  // 300: three letters, no miss
+  EXPECT_NE(readFile(game.path("players.dat")).find(record), std::string::npos);
+}
+
 // What the caller sees, through an independent terminal emulator.
 TEST(WholeRun, CallerSeesTheWordRevealedOnTheBoard) {
   GameDir game;

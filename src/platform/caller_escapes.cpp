@@ -1,0 +1,115 @@
+#include "platform/caller_escapes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/ansi_bytes.h"
+
+namespace varra {
+
+namespace {
+
+// ESC [ row ; column R, the answer to ESC [ 6 n.
+std::optional<CursorPosition> cursorPositionIn(const std::string& sequence) {
+  if (sequence.size() < 3 || sequence[1] != '[' || sequence.back() != 'R') return std::nullopt;
+  CursorPosition at;
+  int* field = &at.row;
+  for (size_t i = 2; i + 1 < sequence.size(); ++i) {
+    const char c = sequence[i];
+    if (c == ';' && field == &at.row) {
+      field = &at.column;
+    } else if (c >= '0' && c <= '9') {
+      *field = std::min(*field * 10 + (c - '0'), 9999);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (at.row < 1 || at.column < 1) return std::nullopt;
+  return at;
+}
+
+}  // namespace
+
+std::string CallerEscapes::filter(std::string_view bytes, int64_t nowMs) {
+  std::string data;
+  if (pending() && msUntilGivenUp(nowMs) == 0) state_ = State::Data;
+  for (const char c : bytes) take(c, data);
+  if (!bytes.empty()) lastByteMs_ = nowMs;
+  return data;
+}
+
+int64_t CallerEscapes::msUntilGivenUp(int64_t nowMs) const {
+  if (!pending()) return -1;
+  return std::max<int64_t>(0, lastByteMs_ + kSequenceWaitMs - nowMs);
+}
+
+std::optional<CursorPosition> CallerEscapes::takeCursorReport() {
+  return std::exchange(cursorReport_, std::nullopt);
+}
+
+void CallerEscapes::begin(State state, char c) {
+  if (state == State::Escape) sequence_.clear();
+  sequence_ += c;
+  state_ = state;
+}
+
+void CallerEscapes::complete(char c) {
+  sequence_ += c;
+  if (auto report = cursorPositionIn(sequence_)) cursorReport_ = report;
+  state_ = State::Data;
+}
+
+void CallerEscapes::take(char c, std::string& data) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b == ansi::kEsc) {
+    begin(State::Escape, c);  // a new sequence; an unfinished one is dropped
+    return;
+  }
+  if (state_ == State::Data) {
+    data += c;
+    return;
+  }
+  // A byte that cannot be part of a sequence (a control, DEL, an 8-bit
+  // byte) ends it and counts, and so does any byte past the length limit.
+  const bool inner = ansi::isIntermediateByte(b) || ansi::isParameterByte(b);
+  if (!(inner || ansi::isFinalByte(b)) || sequence_.size() >= kMaxSequence) {
+    state_ = State::Data;
+    data += c;
+    return;
+  }
+  switch (state_) {
+    case State::Escape:
+      if (c == '[') {
+        begin(State::Csi, c);
+      } else if (c == 'O') {
+        begin(State::Ss3, c);
+      } else {
+        state_ = State::Data;
+        data += c;
+      }
+      return;
+    case State::Csi:
+      if (c == '[' && sequence_.size() == 2) {
+        begin(State::LinuxConsole, c);
+      } else if (inner) {
+        begin(State::Csi, c);
+      } else {
+        complete(c);
+      }
+      return;
+    case State::Ss3:
+      if (inner) {
+        begin(State::Ss3, c);
+      } else {
+        complete(c);
+      }
+      return;
+    case State::LinuxConsole:
+      complete(c);
+      return;
+    case State::Data:
+      return;
+  }
+}
+
+}  // namespace varra
