@@ -103,6 +103,19 @@ std::optional<uint8_t> DescriptorLine::takeByte() {
   return static_cast<uint8_t>(received_[next_++]);
 }
 
+std::optional<CursorPosition> DescriptorLine::awaitCursorReport(std::chrono::milliseconds within) {
+  using namespace std::chrono;
+  const steady_clock::time_point deadline = steady_clock::now() + within;
+  for (;;) {
+    pump();
+    if (std::optional<CursorPosition> report = escapes_.takeCursorReport()) return report;
+    const auto left = ceil<milliseconds>(deadline - steady_clock::now());
+    if (inputEnded_ || failed_ || hangupRequested() || left.count() <= 0) return std::nullopt;
+    pollfd p[2] = {{in_, POLLIN, 0}, {hangupWakeHandle(), POLLIN, 0}};
+    ::poll(p, p[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
+  }
+}
+
 // A separate output descriptor (a pipe or a second socket) shows a gone
 // reader as an error or hang-up on poll.
 void DescriptorLine::probeOutput() {

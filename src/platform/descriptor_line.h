@@ -47,6 +47,10 @@ class DescriptorLine {
   // or a hang-up signal arrived; the rest is dropped.
   bool send(std::string_view bytes);
 
+  // Waits at most `within` for the terminal's answer to a cursor-position
+  // request. Data bytes that come meanwhile stay for takeByte.
+  std::optional<CursorPosition> awaitCursorReport(std::chrono::milliseconds within);
+
   int inputHandle() const { return in_; }
 
  private:

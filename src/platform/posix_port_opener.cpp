@@ -16,10 +16,11 @@ std::optional<bool> telnetOverride(const Environment& environment) {
   return std::nullopt;
 }
 
-// VARRA_CALLER_UTF8=1: the caller's terminal shows UTF-8 (a plain telnet
-// client), so the PC characters of the screens are sent in that form.
-bool callerWantsUtf8(const Environment& environment) {
-  return environment.get("VARRA_CALLER_UTF8") == std::optional<std::string>("1");
+// VARRA_CALLER_UTF8: 1 the caller's terminal shows UTF-8 (a plain telnet
+// client), so the PC characters of the screens are sent in that form; auto
+// asks the terminal.
+CallerCharset callerCharset(const Environment& environment) {
+  return callerCharsetSetting(environment.get("VARRA_CALLER_UTF8"));
 }
 
 }  // namespace
@@ -31,10 +32,10 @@ std::unique_ptr<SerialPort> PosixPortOpener::make(const PortRequest& request) {
   // command line says.
   if (request.inheritedHandle >= 0)
     return std::make_unique<StreamPort>(request.inheritedHandle, request.inheritedHandle,
-                                        telnetOverride(environment_), callerWantsUtf8(environment_));
+                                        telnetOverride(environment_), callerCharset(environment_));
   if (request.useFossil)
     return std::make_unique<StreamPort>(STDIN_FILENO, STDOUT_FILENO, telnetOverride(environment_),
-                                        callerWantsUtf8(environment_));
+                                        callerCharset(environment_));
   return std::make_unique<SerialDevicePort>(environment_);
 }
 

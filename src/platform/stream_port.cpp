@@ -23,9 +23,9 @@ bool isSocket(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-StreamPort::StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller,
-                       std::chrono::milliseconds stallLimit)
-    : in_(in), out_(out), telnet_(telnet), stallLimit_(stallLimit), utf8Caller_(utf8Caller) {}
+StreamPort::StreamPort(int in, int out, std::optional<bool> telnet, CallerCharset charset,
+                       CallerLineLimits limits)
+    : in_(in), out_(out), telnet_(telnet), limits_(limits), charset_(charset) {}
 
 uint16_t StreamPort::openPort(const PortSettings&) {
   if (!reachesCaller(in_) || !reachesCaller(out_)) return 0;
@@ -35,9 +35,17 @@ uint16_t StreamPort::openPort(const PortSettings&) {
     raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
     terminal_.apply(raw);
   }
-  if (!line_) line_.emplace(in_, out_, stallLimit_);
+  if (!line_) line_.emplace(in_, out_, limits_.stall);
   if (telnet_.value_or(isSocket(in_))) line_->startTelnet();
+  if (charset_ == CallerCharset::Ask) askCharset();
   return kDriverPresent;
+}
+
+// Once, before the first screen; what the caller types meanwhile stays.
+void StreamPort::askCharset() {
+  line_->send(kCharsetProbe);
+  charset_ = charsetShownBy(line_->awaitCursorReport(limits_.answer));
+  line_->send(kCharsetProbeErase);
 }
 
 void StreamPort::closePort() {
@@ -55,7 +63,7 @@ bool StreamPort::carrierLost() { return line_ && (hangupRequested() || line_->hu
 void StreamPort::sendText(std::string_view bytes) {
   if (!line_) return;
   std::string converted;
-  if (utf8Caller_) {
+  if (charset_ == CallerCharset::Utf8) {
     // Control bytes stay controls; only the upper half becomes glyphs.
     for (const char c : bytes) {
       const auto byte = static_cast<uint8_t>(c);

@@ -12,19 +12,27 @@
 #include <optional>
 
 #include "door/serial_port.h"
+#include "platform/caller_charset.h"
 #include "platform/descriptor_line.h"
 #include "platform/raw_mode.h"
 
 namespace varra {
 
+struct CallerLineLimits {
+  // How long a send waits for a caller who takes nothing.
+  std::chrono::milliseconds stall = DescriptorLine::kStallLimit;
+  // How long the door waits for the terminal's answer when it asks.
+  std::chrono::milliseconds answer{1000};
+};
+
 class StreamPort final : public SerialPort {
  public:
   // telnet: std::nullopt decides by the input (a socket speaks telnet).
-  // utf8Caller: the caller's terminal shows UTF-8, not the PC character set;
-  // bytes 128 to 255 are sent as the UTF-8 form of their PC glyph.
-  // stallLimit: how long a send waits for a caller who takes nothing.
-  StreamPort(int in, int out, std::optional<bool> telnet, bool utf8Caller = false,
-             std::chrono::milliseconds stallLimit = DescriptorLine::kStallLimit);
+  // charset: what the caller's terminal shows (caller_charset.h); for UTF-8,
+  // bytes 128 to 255 are sent as the UTF-8 form of their PC glyph. Ask:
+  // openPort asks the terminal, waiting at most limits.answer.
+  StreamPort(int in, int out, std::optional<bool> telnet,
+             CallerCharset charset = CallerCharset::Cp437, CallerLineLimits limits = {});
 
   uint16_t openPort(const PortSettings& settings) override;
   void closePort() override;
@@ -36,16 +44,20 @@ class StreamPort final : public SerialPort {
   bool refreshable() const override { return false; }
 
   bool speaksTelnet() const { return line_ && line_->telnet(); }
+  // Cp437 or Utf8; Ask until the port has been opened.
+  CallerCharset charset() const { return charset_; }
 
  private:
+  void askCharset();
+
   int in_, out_;
   std::optional<bool> telnet_;
-  std::chrono::milliseconds stallLimit_;
+  CallerLineLimits limits_;
   // While the port is open; its end gives the descriptors' flags back.
   std::optional<DescriptorLine> line_;
   SavedTermios terminal_;
   bool raised_ = false;
-  bool utf8Caller_ = false;
+  CallerCharset charset_;
 };
 
 // Whether a descriptor is a socket (the telnet default of a stream port).

@@ -180,7 +180,7 @@ TEST_F(StreamPortTest, ACallerWhoTakesNothingIsGoneAfterTheStallLimit) {
   for (const int door : {socket.door.get(), pty.slave.get()}) {
     SCOPED_TRACE(isSocket(door) ? "socket" : "pty");
     ASSERT_EQ(fileFlags(door) & O_NONBLOCK, 0);
-    StreamPort port(door, door, false, false, kLimit);
+    StreamPort port(door, door, false, CallerCharset::Cp437, {kLimit});
     ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
     const auto start = steady_clock::now();
     for (int i = 0; i < 64 && !port.carrierLossRaised(); ++i) port.sendText(screenful);
@@ -371,6 +371,8 @@ TEST(PosixPortOpener, ChoosesTheTransportFromTheRequest) {
   EXPECT_EQ(received[n - 1], 'x');  // after the telnet offers of the ports above
 
   EXPECT_NE(dynamic_cast<StreamPort*>(opener.make(PortRequest{true, -1}).get()), nullptr);
+  environment.values["VARRA_CALLER_UTF8"] = "auto";
+  EXPECT_EQ(dynamic_cast<StreamPort&>(*opener.make(PortRequest{true, -1})).charset(), CallerCharset::Ask);
   EXPECT_NE(dynamic_cast<SerialDevicePort*>(opener.make(PortRequest{}).get()), nullptr);
 }
 
@@ -382,10 +384,90 @@ namespace {
 
 TEST_F(StreamPortTest, AUtf8CallerGetsThePcGlyphsAsUtf8AndControlsUnchanged) {
   SocketPair line;
-  StreamPort port(line.door.get(), line.door.get(), false, true);
+  StreamPort port(line.door.get(), line.door.get(), false, CallerCharset::Utf8);
   ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
   port.sendText("\x1b[1;1f\xDB\xB0 ok\r\n");
   EXPECT_EQ(drain(line.caller.get()), "\x1b[1;1f\xE2\x96\x88\xE2\x96\x91 ok\r\n");  // full block, light shade
+}
+
+}  // namespace
+}  // namespace varra
+
+namespace varra {
+namespace {
+
+// A terminal that answers the cursor-position request as it would after
+// drawing the probe, having typed a key first; or never answers.
+struct ScriptedTerminal {
+  std::optional<std::string> answer;
+  std::string seen;
+  void play(int fd) {
+    char buffer[256];
+    while (seen.find("\x1b[6n") == std::string::npos) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) return;
+      seen.append(buffer, static_cast<size_t>(n));
+    }
+    if (answer) put(fd, "k" + *answer);
+  }
+};
+
+TEST(CallerCharset, TheCursorAfterTheProbeTellsTheCharset) {
+  struct Case {
+    std::optional<CursorPosition> report;
+    CallerCharset shown;
+  };
+  const Case cases[] = {
+      {CursorPosition{1, 2}, CallerCharset::Utf8},    // one column for two bytes
+      {CursorPosition{24, 2}, CallerCharset::Utf8},
+      {CursorPosition{1, 3}, CallerCharset::Cp437},   // two columns
+      {CursorPosition{1, 1}, CallerCharset::Cp437},   // nothing drawn: keep the PC set
+      {CursorPosition{1, 7}, CallerCharset::Cp437},
+      {std::nullopt, CallerCharset::Cp437},           // no answer
+  };
+  for (const Case& c : cases) EXPECT_EQ(charsetShownBy(c.report), c.shown);
+  EXPECT_EQ(callerCharsetSetting("1"), CallerCharset::Utf8);
+  EXPECT_EQ(callerCharsetSetting("auto"), CallerCharset::Ask);
+  EXPECT_EQ(callerCharsetSetting("0"), CallerCharset::Cp437);
+  EXPECT_EQ(callerCharsetSetting(std::nullopt), CallerCharset::Cp437);
+}
+
+TEST_F(StreamPortTest, AskingTheTerminalChoosesTheCharsetAndKeepsWhatTheCallerTyped) {
+  struct Case {
+    std::optional<std::string> answer;
+    CallerCharset chosen;
+    std::string fullBlock;  // how the PC's full block goes out then
+  };
+  const Case cases[] = {
+      {"\x1b[3;2R", CallerCharset::Utf8, "\xE2\x96\x88"},
+      {"\x1b[3;3R", CallerCharset::Cp437, "\xDB"},
+      {std::nullopt, CallerCharset::Cp437, "\xDB"},
+  };
+  for (const Case& c : cases) {
+    SocketPair line;
+    StreamPort port(line.door.get(), line.door.get(), false, CallerCharset::Ask,
+                    {DescriptorLine::kStallLimit, std::chrono::milliseconds(c.answer ? 5000 : 100)});
+    ScriptedTerminal terminal{c.answer, ""};
+    std::thread peer([&] { terminal.play(line.caller.get()); });
+    ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+    peer.join();
+    EXPECT_EQ(port.charset(), c.chosen);
+    EXPECT_EQ(terminal.seen, kCharsetProbe);
+    EXPECT_EQ(drain(line.caller.get()), kCharsetProbeErase);
+    if (c.answer) {
+      EXPECT_EQ(received(port), "k");
+    }
+    port.sendText("\xDB");
+    EXPECT_EQ(drain(line.caller.get()), c.fullBlock);
+  }
+}
+
+TEST_F(StreamPortTest, UnlessAskedTheCallerGetsThePcBytesAndNoProbe) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), false);
+  port.openPort(PortSettings{});
+  port.sendText("\xDB");
+  EXPECT_EQ(drain(line.caller.get()), "\xDB");
 }
 
 }  // namespace
