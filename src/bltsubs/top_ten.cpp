@@ -275,7 +275,8 @@ void addTopTenScore(Session& session, int32_t score) {
         lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
     TopTenTable table;
     const std::string dataFile = readTable(session, table, step);
-    placeTopTenScore(table, properCaseName(session.caller.userName), score);
+    // The data file's names are read back as items when the month ends.
+    placeTopTenScore(table, storedText(properCaseName(session.caller.userName)), score);
     writeFiles(session, dataFile, session.caller.bulletinName, table, step);
   });
 }

@@ -25,6 +25,21 @@ inline std::string upperCasedAscii(std::string_view text) {
   return out;
 }
 
+// A text as the game's files store it: they quote texts, and a double quote
+// inside one would close it early and let the rest be read as further items
+// (another caller's name, a score), so it becomes an apostrophe. Names are
+// compared in this form too.
+inline std::string storedText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '"') c = '\'';
+  }
+  return out;
+}
+
+// A text as a written item of the game's files: between double quotes.
+inline std::string quotedItem(std::string_view text) { return "\"" + storedText(text) + "\""; }
+
 // Characters from a 1-based position, empty past the end.
 inline std::string part(std::string_view text, size_t from1, size_t count = std::string::npos) {
   return from1 >= 1 && from1 - 1 < text.size() ? std::string(text.substr(from1 - 1, count))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <variant>
 
+#include "dropfiles/text_rules.h"
 #include "game/game_steps.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -118,7 +119,7 @@ long double numericValue(const std::string& item) {
 std::string itemText(const SettingsField& field, const GameSettings& s, const CallerSession& c) {
   return std::visit(
       Overloaded{
-          [&](std::string GameSettings::*m) { return "\"" + s.*m + "\""; },
+          [&](std::string GameSettings::*m) { return quotedItem(s.*m); },
           [&](float GameSettings::*m) { return realItemText(s.*m); },
           [&](Fixed4 GameSettings::*m) { return fixed4ItemText(s.*m); },
           [&](int16_t CallerSession::*m) { return std::to_string(c.*m); },

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display/text_output.h"
+#include "dropfiles/text_rules.h"
 #include "game/game_steps.h"
 #include "game/players.h"
 #include "game/settings.h"
@@ -10,9 +11,6 @@
 
 namespace varra {
 namespace {
-
-// A name in the written-item form.
-std::string nameItem(const std::string& name) { return "\"" + name + "\""; }
 
 // The month number of a date text mm-dd-yyyy.
 int monthOf(std::string_view date) {
@@ -76,7 +74,7 @@ void appendPlay(Game& game) {
   // A last line without its line end (a hand edit) would swallow this name.
   const std::string text = files.exists(kTodayFile) ? files.readAll(kTodayFile) : "";
   const std::string lineEnd = !text.empty() && text.back() != '\n' ? "\r\n" : "";
-  files.append(kTodayFile, lineEnd + nameItem(game.session.caller.userName) + "\r\n");
+  files.append(kTodayFile, lineEnd + quotedItem(game.session.caller.userName) + "\r\n");
 }
 
 }  // namespace
@@ -87,7 +85,7 @@ void createTodayFile(Game& game) {
   game.errorStep = gamestep::CreateToday;
   const Files& files = game.session.files();
   const FileLock lock = files.lock(kTodayFile);
-  if (!files.exists(kTodayFile)) files.writeLines(kTodayFile, {nameItem("JOE NOBODY")});
+  if (!files.exists(kTodayFile)) files.writeLines(kTodayFile, {quotedItem("JOE NOBODY")});
 }
 
 bool isNewMonth(float maintenanceMonth, std::string_view currentDate) {
@@ -112,7 +110,7 @@ void runDailyUpkeep(Game& game) {
   {
     const Files& files = game.session.files();
     const FileLock todayLock = files.lock(kTodayFile);
-    files.writeLines(kTodayFile, {nameItem("Joe Nobody")});
+    files.writeLines(kTodayFile, {quotedItem("Joe Nobody")});
   }
   if (isNewMonth(game.settings.maintenanceMonth, today)) resetMonthLocked(game, settingsLock);
 }
@@ -125,7 +123,7 @@ void resetMonth(Game& game) {
 PlayCount countPlaysToday(Game& game) {
   game.errorStep = gamestep::CountPlays;
   GameSession& play = game.play;
-  const std::string& name = game.session.caller.userName;
+  const std::string name = storedText(game.session.caller.userName);
   const float limit = game.settings.playsPerDay;
   play.playNumber = 0;
   for (const std::string& line : game.session.files().readLines(kTodayFile)) {
