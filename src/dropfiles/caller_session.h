@@ -3,6 +3,7 @@
 // the fields its format carries; the others keep their starting values.
 // Switches from drop files and settings use -1 for on and 0 for off.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ struct CallerSession {
   int32_t sfDoorsLine25 = 0;
   std::string tribbsLine15;
 
+  // Number lines whose value was beyond its field, as the BBS wrote them,
+  // by the field they were read into (line_table.h keys them). The field
+  // holds the nearest value it can; the text goes back unless the door
+  // changed the value.
+  std::map<const void*, std::string> numbersBeyondField;
+
   // Record images of the PCBoard kinds, kept whole so that bytes no field
   // covers are written back as read.
   std::string pcbSysRecord;    // 128 bytes
@@ -135,11 +142,19 @@ struct CallerSession {
 // Leading blanks skipped, the longest numeric prefix taken ("12:30" gives 12,
 // text without a number gives 0), rounded to the nearest integer.
 double numberFromText(const std::string& text);
-// Out of the field's range: PlatformError 6 (Overflow).
+// A number beyond the field is held at the field's nearest limit: BBSes write
+// 32768 for "no limit" or a speed where a port number belongs, and a caller
+// is never refused for it.
 int16_t int16FromText(const std::string& text);
 int32_t int32FromText(const std::string& text);
+// The number of the text does not fit the field of Int.
+template <typename Int>
+bool beyondField(const std::string& text);
 // "12", "-1": digits with a leading "-" for negatives, no blanks.
 std::string numberToText(int64_t value);
+// Minutes the door computes (left, used, elapsed) held within 0..32767, the
+// range of the 16-bit minute fields that a count of minutes can reach.
+int16_t heldMinutes(int64_t minutes);
 // "hh:mm" to minutes since midnight.
 int16_t minutesFromTimeText(const std::string& hhmm);
 // "COM2:" gives 2. Fewer than three characters throws PlatformError 5.

@@ -78,12 +78,7 @@ int16_t clampedMinutes(int64_t minutes) {
                                                   std::numeric_limits<int16_t>::max()));
 }
 
-int16_t clampedMinutesFromText(const std::string& text) {
-  const double value = std::nearbyint(numberFromText(text));
-  if (value >= std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-  if (value <= std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-  return static_cast<int16_t>(value);
-}
+int16_t clampedMinutesFromText(const std::string& text) { return int16FromText(text); }
 
 void logonAtDoorStart(Session& session) {
   CallerSession& c = session.caller;

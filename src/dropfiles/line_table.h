@@ -91,12 +91,30 @@ constexpr LineWriter writeText = [](const CallerSession& c) -> std::optional<std
   return c.*Field;
 };
 
+// One key per field for CallerSession::numbersBeyondField: the address of
+// a variable of its own.
+template <auto Field>
+inline constexpr char kFieldKey = 0;
+
+// A number beyond its field is held at the field's limit, and its text is
+// kept to be written back as the BBS wrote it while the door leaves the
+// value alone.
 template <auto Field>
 constexpr LineReader readNumber = [](CallerSession& c, const std::string& line) {
-  c.*Field = integerFromText<FieldType<Field>>(line);
+  using Int = FieldType<Field>;
+  using Wide = std::conditional_t<sizeof(Int) <= sizeof(int16_t), int16_t, int32_t>;
+  c.*Field = integerFromText<Int>(line);
+  if (beyondField<Wide>(line))
+    c.numbersBeyondField[&kFieldKey<Field>] = line;
+  else
+    c.numbersBeyondField.erase(&kFieldKey<Field>);
 };
 template <auto Field>
 constexpr LineWriter writeNumber = [](const CallerSession& c) -> std::optional<std::string> {
+  const auto read = c.numbersBeyondField.find(&kFieldKey<Field>);
+  if (read != c.numbersBeyondField.end() &&
+      integerFromText<FieldType<Field>>(read->second) == c.*Field)
+    return read->second;
   return numberToText(c.*Field);
 };
 

@@ -31,16 +31,33 @@ TEST(NumberFromText, TakesTheLongestNumericPrefix) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(numberFromText(c.text), c.value) << c.text;
 }
 
-TEST(NumberFromText, RoundsIntoTheFieldOrOverflows) {
+TEST(NumberFromText, RoundsIntoTheFieldAndHoldsItThere) {
   EXPECT_EQ(int16FromText("32767"), 32767);
   EXPECT_EQ(int16FromText("-32768"), -32768);
   EXPECT_EQ(int16FromText("2.6"), 3);
   EXPECT_EQ(int16FromText("2.5"), 2);  // halves to even
   EXPECT_EQ(int32FromText("2147483647"), 2147483647);
   EXPECT_EQ(int32FromText("40000"), 40000);
-  for (const char* text : {"32768", "-32769", "99999999999999999999999"})
-    EXPECT_EQ(errorNumberOf([&] { int16FromText(text); }), errnum::Overflow) << text;
-  EXPECT_EQ(errorNumberOf([] { int32FromText("2147483648"); }), errnum::Overflow);
+  const struct {
+    const char* text;
+    int16_t int16;
+    int32_t int32;
+    bool beyond16, beyond32;
+  } cases[] = {
+      {"32767", 32767, 32767, false, false},
+      {"32768", 32767, 32768, true, false},
+      {"-32769", -32768, -32769, true, false},
+      {"57600", 32767, 57600, true, false},
+      {"2147483648", 32767, 2147483647, true, true},
+      {"-99999999999", -32768, -2147483647 - 1, true, true},
+      {"99999999999999999999999", 32767, 2147483647, true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(int16FromText(c.text), c.int16) << c.text;
+    EXPECT_EQ(int32FromText(c.text), c.int32) << c.text;
+    EXPECT_EQ(beyondField<int16_t>(c.text), c.beyond16) << c.text;
+    EXPECT_EQ(beyondField<int32_t>(c.text), c.beyond32) << c.text;
+  }
 }
 
 TEST(NumberToText, DigitsWithMinusAndNoBlanks) {

@@ -88,24 +88,10 @@ TEST(MalformedDropFile, ReportsTheErrorWithTheStepItHappenedIn) {
   } cases[] = {
       {"DOOR.SYS port text of two characters", readDoorSys, "DOOR.SYS", crLf({"CO", "9600"}), 5, 30},
       {"empty DOOR.SYS", readDoorSys, "DOOR.SYS", "", 5, 30},
-      {"DOOR.SYS level beyond 32 bits", readDoorSys, "DOOR.SYS",
-       crLf({"COM1", "9600", "8", "1", "9600", "Y", "N", "N", "N", "A B", "C", "P", "P", "X",
-             "99999999999"}),
-       6, 4},
-      {"DOOR.SYS calls beyond 16 bits", readDoorSys, "DOOR.SYS",
-       crLf({"COM1", "9600", "8", "1", "9600", "Y", "N", "N", "N", "A B", "C", "P", "P", "X", "10",
-             "40000"}),
-       6, 4},
-      {"USERINFO.DAT conference beyond 16 bits", readUserInfo, "USERINFO.DAT",
-       crLf({"A B", "9600", "", "", "", "", "", "", "", "40000"}), 6, 75},
       {"CALLINFO.BBS without its port line", readCallInfo, "CALLINFO.BBS", crLf({"A B", "3"}), 5, 20},
       {"DORINFOx.DEF without its port line", readDorInfo, "DORINFO1.DEF", crLf({"BBS", "A", "B"}), 5, 40},
-      {"SFDOORS.DAT record beyond 16 bits", readSfDoors, "SFDOORS.DAT", crLf({"40000"}), 6, 120},
-      {"TRIBBS.SYS record beyond 16 bits", readTribbs, "TRIBBS.SYS", crLf({" 40000"}), 6, 73},
       {"GTUSER.BBS with too few fields", readGtUser, "GTUSER.BBS", crLf({"Z JOHN DOE X 2400 ANSI"}), 5, 45},
       {"empty GTUSER.BBS", readGtUser, "GTUSER.BBS", "", 5, 45},
-      {"DOOR32.SYS user record beyond 16 bits", readDoor32Sys, "DOOR32.SYS",
-       crLf({"2", "5", "38400", "BBS", "40000"}), 6, 35},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);

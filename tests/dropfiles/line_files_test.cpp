@@ -287,6 +287,66 @@ TEST(DoorSys, MinutesLeftBeyondSixteenBitsAreHeldAtTheLimit) {
   EXPECT_EQ(node.caller().minutesLeftAtStart, 32767);
 }
 
+// ---------------------------------------------------------------- numbers beyond their field
+
+// BBSes write numbers the field cannot hold ("no limit" as 32768, a speed
+// where the port number belongs). The door goes on with the nearest value
+// the field holds and gives the BBS its own text back.
+TEST(NumbersBeyondTheirField, AreHeldForTheDoorAndWrittenBackAsRead) {
+  const struct {
+    const char* name;
+    const char* fixture;
+    const char* file;
+    void (*read)(Session&);
+    void (*write)(Session&);
+    size_t line;
+    const char* text;
+    int64_t (*field)(const CallerSession&);
+    int64_t held;
+  } cases[] = {
+      {"DOOR.SYS file limit", "doorsys/DOOR.SYS", "DOOR.SYS", readDoorSys, writeDoorSys, 46, "32768",
+       [](const CallerSession& c) -> int64_t { return c.maxFilesPerDay; }, 32767},
+      {"DOOR.SYS calls", "doorsys/DOOR.SYS", "DOOR.SYS", readDoorSys, writeDoorSys, 16, "40000",
+       [](const CallerSession& c) -> int64_t { return c.timesOn; }, 32767},
+      {"DOOR.SYS level", "doorsys/DOOR.SYS", "DOOR.SYS", readDoorSys, writeDoorSys, 15, "99999999999",
+       [](const CallerSession& c) -> int64_t { return c.securityLevel; }, 2147483647},
+      {"DOOR.SYS negative record", "doorsys/DOOR.SYS", "DOOR.SYS", readDoorSys, writeDoorSys, 26, "-40000",
+       [](const CallerSession& c) -> int64_t { return c.userRecord; }, -32768},
+      {"TRIBBS.SYS speed as com port", "tribbs/TRIBBS.SYS", "TRIBBS.SYS", readTribbs, writeTribbs, 12,
+       "57600", [](const CallerSession& c) -> int64_t { return c.comPort; }, 32767},
+      {"TRIBBS.SYS record with a blank", "tribbs/TRIBBS.SYS", "TRIBBS.SYS", readTribbs, writeTribbs, 1,
+       " 40000", [](const CallerSession& c) -> int64_t { return c.userRecord; }, 32767},
+      {"SFDOORS.DAT record", "sfdoors/SFDOORS.DAT", "SFDOORS.DAT", readSfDoors, writeSfDoors, 1, "40000",
+       [](const CallerSession& c) -> int64_t { return c.userRecord; }, 32767},
+      {"USERINFO.DAT conference", "userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo,
+       10, "40000", [](const CallerSession& c) -> int64_t { return c.lastConference; }, 32767},
+      {"DOOR32.SYS record", "door32/DOOR32.SYS", "DOOR32.SYS", readDoor32Sys, nullptr, 5, "40000",
+       [](const CallerSession& c) -> int64_t { return c.userRecord; }, 32767},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    DropNode node;
+    std::vector<std::string> lines = linesOf(readFile(kFixtures / t.fixture));
+    lines.at(t.line - 1) = t.text;
+    node.readLines(t.read, t.file, lines);
+    EXPECT_FALSE(fs::exists(node.path("VESTIB.ERR")));
+    EXPECT_EQ(t.field(node.caller()), t.held);
+    if (!t.write) continue;
+    t.write(node.session);
+    EXPECT_EQ(linesOf(node.read(t.file)).at(t.line - 1), t.text);
+  }
+}
+
+TEST(NumbersBeyondTheirField, AValueTheDoorChangedIsWrittenAsANumber) {
+  DropNode node;
+  std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys/DOOR.SYS"));
+  lines.at(14) = "99999999999";
+  node.readLines(readDoorSys, "DOOR.SYS", lines);
+  node.caller().securityLevel -= 1;  // the sysop's Left arrow
+  writeDoorSys(node.session);
+  EXPECT_EQ(linesOf(node.read("DOOR.SYS")).at(14), "2147483646");
+}
+
 // ---------------------------------------------------------------- USERINFO.DAT
 
 TEST(UserInfo, OverridesTheDoorSysBesideIt) {

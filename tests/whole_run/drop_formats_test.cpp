@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/test_platform.h"
 #include "whole_run/door_process.h"
@@ -34,18 +36,34 @@ const FormatCase kFormats[] = {
     {"GTUSER.BBS", "lines/gtuser", "GTUSER.BBS", nullptr, "COM1\r\n2\r\n"},
 };
 
+// The default game directory, the format's fixture files and a door
+// configuration naming its drop file.
+void prepareGameDir(const fs::path& dir, const FormatCase& format) {
+  for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
+    fs::copy_file(entry.path(), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(kFixtures / format.fixtureDir))
+    if (entry.path().extension() != ".written" && entry.path().extension() != ".py")
+      fs::copy_file(entry.path(), dir / entry.path().filename());
+  writeFile(dir / "varra!.cfg", (dir / format.dropFile).string() +
+                                    "\r\nThe Test BBS\r\nSally\r\nSysop\r\n" + format.extraConfig);
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 TEST(WholeRunFormats, EveryFormatReachesTheGameAndGoesBack) {
   for (const FormatCase& format : kFormats) {
     SCOPED_TRACE(format.name);
     TempDir dir;
-    for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
-      fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(kFixtures / format.fixtureDir))
-      if (entry.path().extension() != ".written" && entry.path().extension() != ".py")
-        fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-    writeFile(dir.path() / "varra!.cfg", (dir.path() / format.dropFile).string() +
-                                             "\r\nThe Test BBS\r\nSally\r\nSysop\r\n" +
-                                             format.extraConfig);
+    prepareGameDir(dir.path(), format);
     // Old enough that a rewrite shows.
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     for (const auto& entry : fs::directory_iterator(dir.path())) fs::last_write_time(entry.path(), longAgo);
@@ -64,6 +82,39 @@ TEST(WholeRunFormats, EveryFormatReachesTheGameAndGoesBack) {
     } else {
       EXPECT_EQ(readFile(dir.path() / format.dropFile), before);
     }
+  }
+}
+
+// Numbers as real BBS packages write them beyond the field that holds them:
+// the caller plays, and the BBS gets its text back.
+TEST(WholeRunFormats, ANumberBeyondItsFieldNeverStopsTheDoor) {
+  const struct {
+    FormatCase format;
+    size_t line;
+    const char* text;
+  } cases[] = {
+      {{"DOOR.SYS without a file limit", "lines/doorsys", "DOOR.SYS", "DOOR.SYS", ""}, 46, "32768"},
+      {{"TRIBBS.SYS with the speed for a port", "lines/tribbs", "TRIBBS.SYS", "TRIBBS.SYS", ""}, 12, "57600"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.format.name);
+    TempDir dir;
+    prepareGameDir(dir.path(), t.format);
+    const fs::path dropFile = dir.path() / t.format.dropFile;
+    std::vector<std::string> lines = linesOf(readFile(dropFile));
+    lines.at(t.line - 1) = t.text;
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    writeFile(dropFile, bytes);
+
+    auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
+    options.environment["VARRA_TELNET"] = "0";
+    DoorProcess door(options);
+    EXPECT_TRUE(door.waitForCaller(" to Continue ")) << door.callerBytes();
+    door.hangUp();
+    ASSERT_EQ(door.waitForExit(), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "VESTIB.ERR")) << readFile(dir.path() / "VESTIB.ERR");
+    EXPECT_EQ(linesOf(readFile(dropFile)).at(t.line - 1), t.text);
   }
 }
 
