@@ -2,7 +2,9 @@
 // help line on rows 24 and 25 of the local screen.
 #include "display/status_lines.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -39,10 +41,11 @@ int printNodeNumber(LocalScreen& screen, const CallerSession& c) {
   return printAt(screen, 24, 1, 14, 4, node);
 }
 
-// Minutes right-aligned to end in column 73: four columns when above 999, else three.
+// Minutes right-aligned to end in column 73: four columns when above 999, else
+// three; five digits start in column 69, which "HOME=Help" leaves blank.
 void printMinutes(LocalScreen& screen, int row, int minutes) {
   std::string text = std::to_string(minutes);
-  const int width = minutes > 999 ? 4 : 3;
+  const int width = std::max(minutes > 999 ? 4 : 3, static_cast<int>(text.size()));
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   printAt(screen, row, 74 - width, kInk, kPaper, text);
 }
@@ -120,11 +123,8 @@ void drawHelpLine(Session& session) {
   }
 }
 
-}  // namespace
-
-void updateStatus(Session& session) {
-  CallerSession& c = session.caller;
-  const LocalTime now = session.now();
+// The time bookkeeping of updateStatus.
+void countMinutes(CallerSession& c, const LocalTime& now) {
   int current = now.hour * 60 + now.minute;
   if (c.doorStartMinute > current) current += kMinutesPerDay;  // started before midnight
   c.currentMinute = static_cast<int16_t>(current);
@@ -132,14 +132,34 @@ void updateStatus(Session& session) {
   int used = current - c.logonMinute;
   if (used < 0) used += kMinutesPerDay;
   c.minutesUsed = static_cast<int16_t>(used);
-  const int left = c.minutesLeftAtStart - c.timeAdjust - c.minutesInDoor;
-  c.minutesLeft = static_cast<int16_t>(left < 1 ? 0 : left);
+  c.minutesLeft = heldMinutes(c.minutesLeftAtStart - c.timeAdjust - c.minutesInDoor);
+}
+
+}  // namespace
+
+void updateStatus(Session& session) {
+  CallerSession& c = session.caller;
+  const LocalTime now = session.now();
+  countMinutes(c, now);
 
   if (!c.screenDisplay || c.statusLinesOff != 0) return;
   c.helpLineShown = 0;
   beginBottomRows(session.screen());
   drawStatusLines(session, now);
   endBottomRows(session);
+}
+
+// Giving stops where the caller would have more minutes left than the field
+// holds, so that taking time back after that acts at once.
+void adjustTime(Session& session, int minutesTaken) {
+  CallerSession& c = session.caller;
+  countMinutes(c, session.now());
+  const int mostGiven = c.minutesLeftAtStart - c.minutesInDoor - std::numeric_limits<int16_t>::max();
+  const int adjust = std::max<int>(c.timeAdjust, mostGiven) + minutesTaken;
+  c.timeAdjust = static_cast<int16_t>(std::clamp<int>(std::max(adjust, mostGiven),
+                                                      std::numeric_limits<int16_t>::min(),
+                                                      std::numeric_limits<int16_t>::max()));
+  updateStatus(session);
 }
 
 void toggleHelpLine(Session& session) {

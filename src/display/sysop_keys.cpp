@@ -21,11 +21,6 @@ constexpr int32_t Home = 0x4700, Up = 0x4800, Left = 0x4B00, Right = 0x4D00, Dow
 constexpr int32_t AltX = 0x2D00, AltN = 0x3100;
 }  // namespace key
 
-void changeTime(Session& session, int minutes) {
-  session.caller.timeAdjust = static_cast<int16_t>(session.caller.timeAdjust + minutes);
-  updateStatus(session);
-}
-
 void changeLevel(Session& session, int levels) {
   session.caller.securityLevel += levels;
   updateStatus(session);
@@ -75,8 +70,8 @@ void switchLocalDisplay(Session& session) {
 SysopKeyResult handleSysopKey(Session& session, int32_t keyCode) {
   CallerSession& c = session.caller;
   switch (keyCode) {
-    case key::Up: changeTime(session, -5); break;
-    case key::Down: changeTime(session, 5); break;
+    case key::Up: adjustTime(session, -5); break;
+    case key::Down: adjustTime(session, 5); break;
     case key::Right: changeLevel(session, 1); break;
     case key::Left: changeLevel(session, -1); break;
     case key::Home: toggleHelpLine(session); break;

@@ -99,8 +99,7 @@ void runChat(Session& session) {
   showText(session, "Sysop CHAT ended at " + hoursAndMinutes(end), 15, 0, 0, 0, c.cursorRow, c.cursorCol, 1, 0, 0,
            0);
   // The caller gets the chat time back (across midnight the count is negative).
-  c.timeAdjust = static_cast<int16_t>(c.timeAdjust - (minuteOfDay(end) - minuteOfDay(start)));
-  updateStatus(session);
+  adjustTime(session, -(minuteOfDay(end) - minuteOfDay(start)));
 
   c.chatActive = 0;
   c.screenDisplay = displayBefore;

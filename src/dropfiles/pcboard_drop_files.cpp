@@ -223,7 +223,7 @@ constexpr std::array kUsersSysRows = {
     Row{158, 31, cleanedText<&CallerSession::userComment>, nullptr},
     Row{220, 2, int16Value<&CallerSession::elapsedTimeOn>,
         [](const CallerSession& c, RecordImage& r, size_t o, size_t) {
-          r.putInt16(o, static_cast<int16_t>(c.timeAdjust + c.elapsedTimeOn));
+          r.putInt16(o, heldMinutes(c.timeAdjust + c.elapsedTimeOn));
         }},
     Row{222, 2, nullptr,
         [](const CallerSession& c, RecordImage& r, size_t o, size_t) {

@@ -83,6 +83,10 @@ const TimeCase kTimeCases[] = {
     {"MinusOneBecomesZero", 14 * 60, 14 * 60, 30, 5, 14, 26, 866, 26, 26, 0},
     {"OneMinuteLeftStays", 14 * 60, 14 * 60, 30, 0, 14, 29, 869, 29, 29, 1},
     {"NegativeAdjustGivesTime", 14 * 60, 13 * 60, 30, -10, 14, 20, 860, 20, 80, 20},
+    {"MostMinutesStay", 14 * 60, 14 * 60, 32767, 0, 14, 0, 840, 0, 0, 32767},
+    {"MoreThanTheFieldHoldsIsHeld", 14 * 60, 14 * 60, 32767, -5, 14, 0, 840, 0, 0, 32767},
+    {"MostGivenIsHeld", 14 * 60, 14 * 60, 32767, -32768, 14, 1, 841, 1, 1, 32767},
+    {"MostTakenIsZero", 14 * 60, 14 * 60, -32768, 32767, 14, 1, 841, 1, 1, 0},
 };
 
 class TimeTable : public StatusLines, public ::testing::WithParamInterface<TimeCase> {};

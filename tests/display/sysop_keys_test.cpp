@@ -57,6 +57,40 @@ TEST_F(SysopKeys, ArrowsChangeTimeAndLevelAndRedraw) {
   EXPECT_EQ(row(25).substr(14, 9), "Sec(0)=19");
 }
 
+// Minutes left stay within 0..32767 and the count of minutes taken within
+// its 16 bits whatever the sysop presses; taking time back after the most
+// was given acts at once. Five digits end in column 73 like the others.
+TEST_F(SysopKeys, ArrowsHoldTheMinutesLeftAtBothEnds) {
+  const struct {
+    const char* name;
+    int16_t atStart, adjust;
+    int32_t key;
+    int presses;
+    int16_t left;
+  } cases[] = {
+      {"Up at the most", 32767, 0, key::Up, 1, 32767},
+      {"Up to the most", 32760, 0, key::Up, 3, 32767},
+      {"Up many times, then Down", 32767, 0, key::Up, 10000, 32767},
+      {"Down at none", 3, 0, key::Down, 1, 0},
+      {"Down at the limit of the count", 0, 32765, key::Down, 3, 0},
+      {"Up at the limit of the count", 0, -32765, key::Up, 3, 32765},
+      {"Up from none", -40, 0, key::Up, 1, 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    caller().minutesLeftAtStart = t.atStart;
+    caller().timeAdjust = t.adjust;
+    for (int i = 0; i < t.presses; ++i) press(t.key);
+    EXPECT_EQ(caller().minutesLeft, t.left);
+    const std::string shown = row(25).substr(68, 5);
+    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), std::to_string(t.left));
+    if (t.left == 32767) {
+      press(key::Down);
+      EXPECT_EQ(caller().minutesLeft, 32762);
+    }
+  }
+}
+
 // F3, F4 and F7: the switch and the column of its mark in the help line.
 struct SwitchCase {
   const char* name;
