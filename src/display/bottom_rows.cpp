@@ -22,6 +22,12 @@ bool isPcboardKind(const CallerSession& c) {
   return c.dropFileKind == kPcboardSys || c.dropFileKind == kUsersSys;
 }
 
+void blankBottomRows(LocalScreen& screen) {
+  const Cell blank{static_cast<uint8_t>(' '), screen.colours()};
+  for (int row = 24; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) screen.setCell(row, col, blank);
+}
+
 void clearBottomRows(LocalScreen& screen) {
   const std::string blanks(kScreenCols, ' ');
   printAt(screen, 24, 1, kInk, kPaper, blanks);

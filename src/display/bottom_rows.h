@@ -14,5 +14,8 @@ bool isPcboardKind(const CallerSession& c);
 int printAt(LocalScreen& screen, int row, int col, int fg, int bg, std::string_view text);
 // Rows 24 and 25 blank in black on light grey.
 void clearBottomRows(LocalScreen& screen);
+// Rows 24 and 25 blank in the current colours, as a clear leaves the rest of
+// the screen; the colours stay as they are.
+void blankBottomRows(LocalScreen& screen);
 
 }  // namespace varra

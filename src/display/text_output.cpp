@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/bottom_rows.h"
 #include "display/status_lines.h"
 
 namespace varra {
@@ -223,6 +224,8 @@ void clearScreen(Session& session, int bg) {
     } else {
       screen.clearWindow();
     }
+    // Status lines drawn before the settings turned them off go with the clear.
+    if (c.statusLinesOff != 0) blankBottomRows(screen);
     updateStatus(session);
   }
 }

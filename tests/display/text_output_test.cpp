@@ -1,3 +1,4 @@
+#include "display/status_lines.h"
 #include "display/text_output.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,26 @@ TEST_F(LocalMirror, ClearScreenBlanksTheSessionRowsAndRedrawsTheStatusLines) {
   EXPECT_EQ(tp.screen.rowText(5), "");
   EXPECT_EQ(tp.screen.rowText(25).substr(59, 9), "HOME=Help");
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{1, 1}));
+}
+
+// Status lines drawn at start-up, before the settings turned them off, are
+// not left frozen on rows 24 and 25: the next clear takes them away, with or
+// without ANSI, and leaves the current colours as the clear set them.
+TEST_F(LocalMirror, ClearScreenWithStatusLinesOffBlanksRows24And25) {
+  for (const bool ansi : {true, false}) {
+    SCOPED_TRACE(ansi ? "ANSI" : "plain");
+    caller().ansiEnabled = ansi;
+    caller().statusLinesOff = 0;
+    updateStatus(tp.session);
+    ASSERT_EQ(tp.screen.rowText(25).substr(59, 9), "HOME=Help");
+    caller().statusLinesOff = 1;
+    clearScreen(tp.session, 0);
+    EXPECT_EQ(tp.screen.rowText(24), "");
+    EXPECT_EQ(tp.screen.rowText(25), "");
+    EXPECT_EQ(cell(24, 1).attr, cell(1, 1).attr);
+    EXPECT_EQ(cell(25, 80).attr, cell(1, 1).attr);
+    EXPECT_EQ(tp.screen.colours(), cell(1, 1).attr);
+  }
 }
 
 }  // namespace
