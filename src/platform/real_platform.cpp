@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/console_transcript.h"
+#include "platform/nonblocking_while_held.h"
 #include "platform/posix_idle_wait.h"
 #include "platform/posix_port_opener.h"
 #include "platform/posix_shell.h"
@@ -65,10 +67,37 @@ Console openConsole(const ConsoleChoice& choice) {
   return console;
 }
 
+// The console's descriptors are non-blocking while a game runs, so that a
+// terminal nobody reads holds the session up no longer than the renderer's
+// limit; blocking again while the sysop's shell has the terminal, and at the
+// end (standard streams share their flags with the program that started the
+// door). The setup utility has no caller to keep going and writes as usual.
+class NonBlockingConsole {
+ public:
+  NonBlockingConsole(const Console& console, bool wanted) : console_(console), wanted_(wanted) {
+    hold();
+  }
+  void hold() {
+    if (!wanted_ || !console_.present()) return;
+    in_.emplace(console_.in);
+    if (console_.out != console_.in) out_.emplace(console_.out);
+  }
+  void release() {
+    out_.reset();
+    in_.reset();
+  }
+
+ private:
+  const Console& console_;
+  bool wanted_;
+  std::optional<NonBlockingWhileHeld> in_, out_;
+};
+
 class Real final : public RealPlatform {
  public:
   explicit Real(const std::string& commandLine)
       : console_(openConsole(chooseConsole(commandLine, environment_))),
+        nonBlocking_(console_, commandLine != "UTILITY"),
         mode_(console_.present() ? std::make_unique<TerminalMode>(console_.in, terminalOut())
                                  : nullptr),
         renderer_(terminalOut() >= 0 ? std::make_unique<TerminalRenderer>(console_.out) : nullptr),
@@ -95,6 +124,7 @@ class Real final : public RealPlatform {
   RealClock clock_;
   LocalScreen screen_;
   Console console_;
+  NonBlockingConsole nonBlocking_;
   std::unique_ptr<TerminalMode> mode_;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<ConsoleTranscript> transcript_;
@@ -112,9 +142,11 @@ class Real final : public RealPlatform {
     present();
     if (renderer_) renderer_->handOver();
     if (mode_) mode_->suspend();
+    nonBlocking_.release();
   }
 
   void takeTerminalBack() {
+    nonBlocking_.hold();
     if (mode_) mode_->resume();
   }
 };
@@ -129,8 +161,9 @@ ConsoleChoice chooseConsole(const std::string& commandLine, const Environment& e
   const std::string line = upperCased(commandLine);
   if (line == "UTILITY") return {Kind::StandardStreams, "", false};
   if (line.find("LOCAL") != std::string::npos) return {Kind::Device, "/dev/tty", true};
-  if (line.find("/FD") != std::string::npos) return {};
-  return {Kind::Device, "/dev/tty", false};
+  // A session from a drop file: the door's own terminal may be the caller's
+  // line or the BBS's screen, and the sysop keys must never reach a caller.
+  return {};
 }
 
 std::unique_ptr<RealPlatform> RealPlatform::create(const std::string& commandLine) {

@@ -12,8 +12,7 @@ namespace varra {
 // Where the sysop's console is. VARRA_CONSOLE=none: nowhere; VARRA_CONSOLE
 // naming a device: that terminal. Otherwise by the command line: UTILITY uses
 // the standard streams; LOCAL sessions /dev/tty (else the standard streams);
-// /FD sessions none, since the caller owns the standard streams; other
-// (serial device) sessions /dev/tty when it opens.
+// sessions from a drop file none, whatever terminal they run on.
 struct ConsoleChoice {
   enum class Kind { None, StandardStreams, Device };
   Kind kind = Kind::None;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -20,14 +21,22 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kNormalColours = "\x1b[0m";
 constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
 
-constexpr int kWriteWaitMs = 1000;  // a terminal that takes nothing for this long is given up
 
 std::string moveTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
-// Writes every byte; a terminal that has gone away is not an error of the door.
-void writeAll(int fd, std::string_view bytes) {
+int64_t steadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Writes every byte within the limit (the descriptor is non-blocking while a
+// session runs, and the caller's session waits meanwhile); false when the
+// terminal took less. A terminal that has gone away is not an error of the
+// door.
+bool writeAll(int fd, std::string_view bytes, int limitMs) {
+  const int64_t deadline = steadyMs() + limitMs;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
@@ -35,12 +44,19 @@ void writeAll(int fd, std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int64_t left = deadline - steadyMs();
       pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, kWriteWaitMs) <= 0) return;
+      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
     } else {
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+bool takesOutput(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
 }
 
 }  // namespace
@@ -95,24 +111,31 @@ std::string renderFrame(const std::optional<Frame>& previous, const Frame& next)
 }
 
 TerminalRenderer::~TerminalRenderer() {
-  if (!last_) return;
-  writeAll(fd_, std::string(kNormalColours) + std::string(kShowCursor) + moveTo(kScreenRows, 1) +
-                    "\r\n");
+  if (!last_ || dropped_) return;
+  writeAll(fd_, std::string(kNormalColours) + std::string(kShowCursor) + moveTo(kScreenRows, 1) + "\r\n",
+           writeLimitMs_);
 }
 
 void TerminalRenderer::present(const LocalScreen& screen) {
+  if (dropped_) {
+    // Drawn again from scratch once the terminal takes bytes again (the
+    // sysop's Scroll Lock released, a frozen connection back).
+    if (!takesOutput(fd_)) return;
+    dropped_ = false;
+    last_.reset();
+  }
   if (last_ && screen.generation() == lastGeneration_) return;
   Frame next = frameOf(screen);
   std::string out = renderFrame(last_, next);
   if (screen.bellCount() != bellsRung_) out += '\a';
   bellsRung_ = screen.bellCount();
-  writeAll(fd_, out);
+  dropped_ = !writeAll(fd_, out, writeLimitMs_);
   last_ = std::move(next);
   lastGeneration_ = screen.generation();
 }
 
 void TerminalRenderer::handOver() {
-  writeAll(fd_, std::string(kClearAll) + std::string(kShowCursor));
+  dropped_ = !writeAll(fd_, std::string(kClearAll) + std::string(kShowCursor), writeLimitMs_);
   last_.reset();
 }
 

@@ -32,7 +32,9 @@ std::string sgrOf(Attribute attr);
 
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(int outputHandle) : fd_(outputHandle) {}
+  // writeLimitMs: how long one drawing may wait for the terminal to take it.
+  explicit TerminalRenderer(int outputHandle, int writeLimitMs = 250)
+      : fd_(outputHandle), writeLimitMs_(writeLimitMs) {}
   // Leaves the terminal in its normal colours with the cursor shown, below
   // what was drawn.
   ~TerminalRenderer();
@@ -40,17 +42,22 @@ class TerminalRenderer {
   TerminalRenderer& operator=(const TerminalRenderer&) = delete;
 
   // Draws what changed since the last call, and rings the terminal's bell
-  // when the screen's bell rang meanwhile.
+  // when the screen's bell rang meanwhile. A terminal that does not take a
+  // drawing within a short limit is dropped: nothing more is drawn on it
+  // until it takes bytes again, and then everything is.
   void present(const LocalScreen& screen);
+  bool dropped() const { return dropped_; }
   // Gives the terminal to another program (the sysop's shell): normal
   // colours, cleared, cursor shown at the top. The next present() redraws all.
   void handOver();
 
  private:
   int fd_;
+  int writeLimitMs_;
   std::optional<Frame> last_;
   uint64_t lastGeneration_ = 0;
   int bellsRung_ = 0;
+  bool dropped_ = false;
 };
 
 }  // namespace varra

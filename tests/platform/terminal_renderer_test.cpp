@@ -1,6 +1,7 @@
 #include "platform/terminal_renderer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -144,6 +145,29 @@ TEST_F(TerminalRendererOnPipe, HandOverThenEverythingAgainAndNormalTerminalAtThe
     EXPECT_EQ(drawn().rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
   }
   EXPECT_EQ(drawn(), "\x1b[0m\x1b[?25h\x1b[25;1H\r\n");
+}
+
+// A terminal that takes nothing (a frozen connection, Scroll Lock) is
+// dropped instead of holding the session up, and drawn whole again once it
+// takes bytes.
+TEST_F(TerminalRendererOnPipe, ATerminalThatTakesNothingIsDroppedUntilItTakesBytesAgain) {
+  ASSERT_EQ(fcntl(fds_[1], F_SETFL, fcntl(fds_[1], F_GETFL) | O_NONBLOCK), 0);
+  const std::string filler(4096, 'x');
+  while (write(fds_[1], filler.data(), filler.size()) > 0) {
+  }
+  while (write(fds_[1], "x", 1) > 0) {
+  }
+  LocalScreen s;
+  TerminalRenderer renderer(fds_[1], 0);
+  renderer.present(s);
+  EXPECT_TRUE(renderer.dropped());
+  s.write("changed");
+  renderer.present(s);
+  EXPECT_TRUE(renderer.dropped());
+  EXPECT_EQ(drawn().find('\x1b'), std::string::npos);  // only the filler
+  renderer.present(s);
+  EXPECT_FALSE(renderer.dropped());
+  EXPECT_EQ(drawn().rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,22 @@ DoorProcess::DoorProcess(const Options& options) {
     if (openpty(&consoleFd_, &consoleSlave, name, nullptr, nullptr) != 0)
       throw std::runtime_error("openpty");
     consoleName = name;
+    if (options.consoleStalled) {
+      fcntl(consoleSlave, F_SETFL, fcntl(consoleSlave, F_GETFL) | O_NONBLOCK);
+      const std::string filler(1024, 'x');
+      while (::write(consoleSlave, filler.data(), filler.size()) > 0) {
+      }
+      while (::write(consoleSlave, "x", 1) > 0) {
+      }
+    }
+  }
+  using Controlling = Options::ControllingTerminal;
+  if (options.controllingTerminal == Controlling::BbsTerminal) {
+    if (openpty(&bbsFd_, &bbsSlaveFd_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    termios t{};
+    tcgetattr(bbsSlaveFd_, &t);
+    bbsModesBefore_.assign(reinterpret_cast<const char*>(&t), sizeof t);
+    fcntl(bbsFd_, F_SETFL, fcntl(bbsFd_, F_GETFL) | O_NONBLOCK);
   }
   int pipeEnds[2] = {-1, -1};
   if (options.pipedInput && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
@@ -67,11 +84,15 @@ DoorProcess::DoorProcess(const Options& options) {
     // The test's own ends stay with the test, or a hang-up would not be one.
     close(callerFd_);
     if (consoleFd_ >= 0) close(consoleFd_);
+    if (bbsFd_ >= 0) close(bbsFd_);
+    if (options.controllingTerminal == Controlling::BbsTerminal) ioctl(bbsSlaveFd_, TIOCSCTTY, 0);
+    if (options.controllingTerminal == Controlling::CallerLine) ioctl(callerChild, TIOCSCTTY, 0);
     const int devnull = open("/dev/null", O_RDWR);
     if (options.inheritedHandle >= 0) {
       dup2(callerChild, options.inheritedHandle);
-      dup2(devnull, 0);
-      dup2(devnull, 1);
+      const int streams = bbsSlaveFd_ >= 0 ? bbsSlaveFd_ : devnull;
+      dup2(streams, 0);
+      dup2(streams, 1);
     } else {
       dup2(callerChild, 0);
       dup2(callerChild, 1);
@@ -122,6 +143,24 @@ DoorProcess::~DoorProcess() {
   }
   if (callerFd_ >= 0) close(callerFd_);
   if (consoleFd_ >= 0) close(consoleFd_);
+  if (bbsFd_ >= 0) close(bbsFd_);
+  if (bbsSlaveFd_ >= 0) close(bbsSlaveFd_);
+}
+
+void DoorProcess::signal(int number) {
+  if (exitCode_ == -2 && pid_ > 0) kill(pid_, number);
+}
+
+std::string DoorProcess::bbsTerminalBytes() {
+  std::string bytes;
+  pump(bbsFd_, bytes);
+  return bytes;
+}
+
+bool DoorProcess::bbsTerminalModesUnchanged() const {
+  termios t{};
+  if (bbsSlaveFd_ < 0 || tcgetattr(bbsSlaveFd_, &t) != 0) return false;
+  return std::string(reinterpret_cast<const char*>(&t), sizeof t) == bbsModesBefore_;
 }
 
 void DoorProcess::sendAsCaller(const std::string& bytes) { writeAllTo(callerFd_, bytes); }

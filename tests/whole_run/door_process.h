@@ -21,6 +21,13 @@ class DoorProcess {
     std::vector<std::string> arguments;
     CallerLine callerLine = CallerLine::Socket;
     bool sysopConsole = false;  // a pty named by VARRA_CONSOLE
+    // The console pty's output is full before the door starts: nobody reads it.
+    bool consoleStalled = false;
+    // The door's controlling terminal: a pty of its own that is also its
+    // standard streams when the caller is on inheritedHandle (a BBS running
+    // in a terminal), or the caller's pty (callerLine Pty).
+    enum class ControllingTerminal { None, BbsTerminal, CallerLine };
+    ControllingTerminal controllingTerminal = ControllingTerminal::None;
     // When set, the caller's socket is handed over on this descriptor (as a
     // BBS does for DOOR32.SYS) and the standard streams lead nowhere.
     int inheritedHandle = -1;
@@ -60,6 +67,10 @@ class DoorProcess {
   bool consoleInLineMode() const;
   // Closes the caller's end: a hang-up.
   void hangUp();
+  void signal(int number);
+  // What reached the BBS's terminal, and whether its modes are as they were.
+  std::string bbsTerminalBytes();
+  bool bbsTerminalModesUnchanged() const;
   // Waits for the program to end; returns its exit code, or -1 after killing
   // it when the timeout passed.
   int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -72,6 +83,9 @@ class DoorProcess {
   int pid_ = -1;
   int callerFd_ = -1;
   int consoleFd_ = -1;
+  int bbsFd_ = -1;
+  int bbsSlaveFd_ = -1;
+  std::string bbsModesBefore_;
   int exitCode_ = -2;
   std::string callerBytes_;
   std::string consoleBytes_;

@@ -58,5 +58,28 @@ TEST(WholeRunSysop, ArrowsGiveTimeOnTheStatusLineAndF8SendsTheCallerBack) {
   EXPECT_TRUE(minutes == "50" || minutes == "49") << minutes;
 }
 
+// At the most minutes a drop file can give, the sysop's Up arrow keeps them
+// there instead of wrapping to a negative count that ends the session.
+TEST(WholeRunSysop, UpAtTheMostMinutesKeepsThem) {
+  TempDir dir;
+  for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
+    fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+  writeFile(dir.path() / "DOOR.SYS", doorSysText("MOST TIME", 32767));
+  writeFile(dir.path() / "varra!.cfg",
+            (dir.path() / "DOOR.SYS").string() + "\r\nThe Test BBS\r\nSally\r\nSysop\r\n");
+  auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
+  options.environment["VARRA_TELNET"] = "0";
+  options.sysopConsole = true;
+  DoorProcess door(options);
+  ASSERT_TRUE(door.waitForCaller(" to Continue "));
+  ASSERT_TRUE(door.waitForConsole("MOST TIME"));
+  door.sendAsSysop("\x1b[A");
+  door.sendAsSysop("\x1b[19~");  // F8
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
+  EXPECT_EQ(door.callerBytes().find("time has expired"), std::string::npos);
+  EXPECT_EQ(dropFileLine(dir.path() / "DOOR.SYS", 19), "32767");
+}
+
 }  // namespace
 }  // namespace varra::testing
