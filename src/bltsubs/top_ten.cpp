@@ -128,6 +128,18 @@ std::vector<std::string> newDataFileLines(const std::string& gameTitle) {
   return lines;
 }
 
+// Where the file part of a DOS or Unix path starts.
+size_t filePartStart(const std::string& path) {
+  const size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? 0 : cut + 1;
+}
+
+// Line 1 names the plain bulletin, which lives in the game directory: only
+// its file part is taken, so a hand-edited path cannot lead the writes out.
+std::string bulletinNameFromLine(const std::string& line) {
+  return line.substr(filePartStart(line));
+}
+
 std::string readTable(Session& session, TopTenTable& table, int& step) {
   const Files& files = session.files();
   const std::string dataFile = topTenDataFileName(session.caller.gameTitle);
@@ -144,7 +156,7 @@ std::string readTable(Session& session, TopTenTable& table, int& step) {
   if (lines.size() < kDataFileLines) {
     throw PlatformError(errnum::InputPastEnd, dataFile + ": fewer than 11 lines");
   }
-  session.caller.bulletinName = lines[0];
+  session.caller.bulletinName = bulletinNameFromLine(lines[0]);
   for (size_t i = 0; i < table.entries.size(); ++i) {
     table.entries[i] = topTenEntryFromLine(lines[i + 1]);
   }
@@ -208,8 +220,7 @@ void placeTopTenScore(TopTenTable& table, const std::string& name, int32_t score
 }
 
 std::string colourBulletinName(const std::string& bulletinName) {
-  const size_t cut = bulletinName.find_last_of("\\/");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  const size_t start = filePartStart(bulletinName);
   std::string file = bulletinName.substr(start);
   const size_t dot = file.find('.');
   if (dot == 8) {

@@ -31,8 +31,9 @@ inline constexpr int Read = 304;
 inline constexpr int Write = 322;
 }  // namespace toptenstep
 
-// Fills table and session.caller.bulletinName from the data file (created
-// first when missing or shorter than 10 bytes); returns the data file's name.
+// Fills table and session.caller.bulletinName (the file part of line 1) from
+// the data file (created first when missing or shorter than 10 bytes);
+// returns the data file's name.
 std::string loadTopTen(Session& session, TopTenTable& table);
 // Places the caller's score (name: userName through properCaseName) and
 // rewrites the data file and both bulletins, even when nothing moved. All

@@ -20,12 +20,14 @@ struct Fixed4 {
 };
 
 // sysop.cfg; lines 5 to 7 live in CallerSession (screenDisplay,
-// statusLinesOff, keyboardTimeout) because the door kit reads them.
+// statusLinesOff, keyboardTimeout) because the door kit reads them; line 5's
+// number as it was read or typed stays here as well.
 struct GameSettings {
   std::string colourBulletinPath;  // line 1, or "NONE"
   std::string asciiBulletinPath;   // line 2
   float wordsPerPlay = 0;          // line 3
   float playsPerDay = 0;           // line 4
+  int16_t localDisplay = 0;        // line 5 as read or typed; -1 is on (screenDisplay)
   std::string maintenanceDate;     // line 8, mm-dd-yyyy
   float maintenanceMonth = 0;      // line 9
   Fixed4 totalPlays;               // line 10

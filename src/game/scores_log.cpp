@@ -19,16 +19,20 @@ void showLine(Session& session, const char* text, int row, int blink) {
   showText(session, text, 15, 0, blink, 0, row, 1, 0, 1, 0, 1);
 }
 
-// One copy; a failure is shown at row 20 of the local screen only, where the
-// command interpreter's own message used to appear.
-void copyBulletin(Session& session, const char* from, const std::string& to) {
+// One copy to the path as sysop.cfg gives it, without blanks at its ends. A
+// failure is shown at row 20 of the local screen only, where the command
+// interpreter's own message used to appear: the row is cleared first and the
+// notice cut to it, so no part of an earlier notice stays beside or below it.
+void copyBulletin(Session& session, const char* from, const std::string& path) {
+  const std::string to = trimmedBlanks(path);
   try {
     session.files().copy(from, to);
   } catch (const PlatformError& e) {
+    const std::string notice =
+        std::string("Cannot copy ") + from + " to " + to + ": " + errorMessage(e.number());
     LocalScreen& screen = session.screen();
     screen.placeCursor(20, 1);
-    screen.write(std::string("Cannot copy ") + from + " to " + to + ": " +
-                 errorMessage(e.number()) + "\r\n");
+    screen.write("\x1b[K" + notice.substr(0, kScreenCols) + "\r\n");
   }
 }
 

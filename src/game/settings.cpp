@@ -25,14 +25,17 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// Line 5: the local display switch, kept as its number (localDisplayItem).
+struct LocalDisplayLine {};
+
 // Lines 3 to 17, in file order. Lines 5 to 7 live in CallerSession.
 using SettingsField =
     std::variant<std::string GameSettings::*, float GameSettings::*, Fixed4 GameSettings::*,
-                 int16_t CallerSession::*, bool CallerSession::*>;
+                 int16_t CallerSession::*, LocalDisplayLine>;
 
 const std::array<SettingsField, 15> kItemFields = {
     &GameSettings::wordsPerPlay,      &GameSettings::playsPerDay,
-    &CallerSession::screenDisplay,    &CallerSession::statusLinesOff,
+    LocalDisplayLine{},               &CallerSession::statusLinesOff,
     &CallerSession::keyboardTimeout,  &GameSettings::maintenanceDate,
     &GameSettings::maintenanceMonth,  &GameSettings::totalPlays,
     &GameSettings::totalHung,         &GameSettings::lastPlayedDate,
@@ -123,7 +126,7 @@ std::string itemText(const SettingsField& field, const GameSettings& s, const Ca
           [&](float GameSettings::*m) { return realItemText(s.*m); },
           [&](Fixed4 GameSettings::*m) { return fixed4ItemText(s.*m); },
           [&](int16_t CallerSession::*m) { return std::to_string(c.*m); },
-          [&](bool CallerSession::*m) { return std::string(c.*m ? "-1" : "0"); },
+          [&](LocalDisplayLine) { return std::to_string(localDisplayItem(s, c)); },
       },
       field);
 }
@@ -135,8 +138,7 @@ void takeItem(const SettingsField& field, const std::string& item, GameSettings&
                  [&](float GameSettings::*m) { s.*m = realFromItem(item); },
                  [&](Fixed4 GameSettings::*m) { s.*m = fixed4FromItem(item); },
                  [&](int16_t CallerSession::*m) { c.*m = int16FromItem(item); },
-                 // Switches are on only at exactly -1.
-                 [&](bool CallerSession::*m) { c.*m = int16FromItem(item) == -1; },
+                 [&](LocalDisplayLine) { takeLocalDisplayItem(s, c, int16FromItem(item)); },
              },
              field);
 }
@@ -172,6 +174,10 @@ void copyValue(size_t i, const SettingsFile& from, SettingsFile& to) {
   std::visit(Overloaded{
                  [&]<typename T>(T GameSettings::*m) { to.settings.*m = from.settings.*m; },
                  [&]<typename T>(T CallerSession::*m) { to.caller.*m = from.caller.*m; },
+                 [&](LocalDisplayLine) {
+                   to.caller.screenDisplay = from.caller.screenDisplay;
+                   to.settings.localDisplay = from.settings.localDisplay;
+                 },
              },
              kItemFields[i - kPathFields.size()]);
 }
@@ -235,6 +241,16 @@ void syncSettings(Game& game, bool write) {
 }
 
 }  // namespace
+
+int16_t localDisplayItem(const GameSettings& settings, const CallerSession& caller) {
+  if (caller.screenDisplay == (settings.localDisplay == -1)) return settings.localDisplay;
+  return caller.screenDisplay ? -1 : 0;
+}
+
+void takeLocalDisplayItem(GameSettings& settings, CallerSession& caller, int16_t value) {
+  settings.localDisplay = value;
+  caller.screenDisplay = value == -1;
+}
 
 float realFromItem(const std::string& item) {
   const long double value = numericValue(item);

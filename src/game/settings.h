@@ -38,6 +38,13 @@ void parseSettings(const std::vector<std::string>& lines, GameSettings& settings
 std::vector<std::string> settingsLines(const GameSettings& settings,
                                        const CallerSession& caller);
 
+// Line 5, the local display switch, is kept as the 16-bit number it was read
+// or typed as (settings.localDisplay); only -1 turns the session's display on.
+// It is written back as it was while the session's display still agrees with
+// it, else as -1 or 0.
+void takeLocalDisplayItem(GameSettings& settings, CallerSession& caller, int16_t value);
+int16_t localDisplayItem(const GameSettings& settings, const CallerSession& caller);
+
 // Written-item forms of numbers: 10, -1, 2.5 (reals: shortest text of up to
 // seven significant digits; Fixed4: up to four decimals, no trailing zeros).
 std::string realItemText(float value);

@@ -242,7 +242,8 @@ std::vector<std::string> Files::readLines(const std::string& name) const {
     size_t end = bytes.find('\n', start);
     const size_t next = end == std::string::npos ? bytes.size() : end + 1;
     if (end == std::string::npos) end = bytes.size();
-    if (end > start && bytes[end - 1] == '\r' && end < bytes.size()) --end;
+    // A CR before the LF belongs to the line end; so does a CR that ends the file.
+    if (end > start && bytes[end - 1] == '\r') --end;
     lines.push_back(bytes.substr(start, end - start));
     start = next;
   }

@@ -51,7 +51,8 @@ class Files {
   bool exists(const std::string& name) const;
   std::uintmax_t size(const std::string& name) const;
 
-  // Whole text files. Lines are split on LF with a CR before it dropped.
+  // Whole text files. Lines are split on LF with a CR before it dropped; a
+  // CR at the very end of the file ends the last line as well.
   std::vector<std::string> readLines(const std::string& name) const;
   std::string readAll(const std::string& name) const;
   // Writes lines each ended by CR LF, replacing the file.

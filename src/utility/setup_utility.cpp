@@ -296,7 +296,7 @@ void makeSysopConfig(Game& game) {
   s.asciiBulletinPath = answers[1];
   s.wordsPerPlay = realFromItem(answers[2]);
   s.playsPerDay = realFromItem(answers[3]);
-  caller.screenDisplay = int16FromItem(answers[4]) == -1;
+  takeLocalDisplayItem(s, caller, int16FromItem(answers[4]));
   caller.statusLinesOff = int16FromItem(answers[5]);
   caller.keyboardTimeout = int16FromItem(answers[6]);
   say(session, kLightMagenta, "That's it!");

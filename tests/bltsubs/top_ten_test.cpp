@@ -269,15 +269,26 @@ TEST_F(TopTenFiles, ShortDataFileIsRecreated) {
   EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), defaultDataFile());
 }
 
-TEST_F(TopTenFiles, BulletinsGoWhereLineOneSays) {
-  std::filesystem::create_directory(p.path("bulls"));
-  writeFile(p.path("Varra!.BUL"), "bulls\\TOPSCORE.BLT" + defaultDataFile().substr(10));
-  p.session.caller.userName = "PLAYER ONE";
-  addTopTenScore(p.session, 10);
-  EXPECT_TRUE(std::filesystem::exists(p.path("bulls/TOPSCORE.BLT")));
-  EXPECT_TRUE(std::filesystem::exists(p.path("bulls/TOPSCORG.BLT")));
-  EXPECT_FALSE(std::filesystem::exists(p.path("Varra!.BLT")));
-  EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")).substr(0, 20), "bulls\\TOPSCORE.BLT\r\n");
+// Line 1 names the bulletins, which stay in the game directory whatever
+// directory the line puts before the name; the data file then holds the name.
+TEST_F(TopTenFiles, BulletinsGoWhereLineOneSaysInTheGameDirectory) {
+  namespace fs = std::filesystem;
+  fs::create_directory(p.path("bulls"));
+  const std::string lineOnes[] = {"TOPSCORE.BLT", "bulls\\TOPSCORE.BLT", "bulls/TOPSCORE.BLT",
+                                  "../TOPSCORE.BLT", "..\\..\\TOPSCORE.BLT",
+                                  p.path("bulls").string() + "/TOPSCORE.BLT"};
+  for (const std::string& lineOne : lineOnes) {
+    for (const char* name : {"TOPSCORE.BLT", "TOPSCORG.BLT", "Varra!.BLT"}) fs::remove(p.path(name));
+    writeFile(p.path("Varra!.BUL"), lineOne + defaultDataFile().substr(10));
+    p.session.caller.userName = "PLAYER ONE";
+    addTopTenScore(p.session, 10);
+    EXPECT_TRUE(fs::exists(p.path("TOPSCORE.BLT"))) << lineOne;
+    EXPECT_TRUE(fs::exists(p.path("TOPSCORG.BLT"))) << lineOne;
+    EXPECT_FALSE(fs::exists(p.path("Varra!.BLT"))) << lineOne;
+    EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")).substr(0, 14), "TOPSCORE.BLT\r\n") << lineOne;
+  }
+  EXPECT_TRUE(fs::is_empty(p.path("bulls")));
+  EXPECT_FALSE(fs::exists(p.dir.path().parent_path() / "TOPSCORE.BLT"));
 }
 
 TEST_F(TopTenFiles, DataFileWithTooFewLinesIsReported) {
@@ -300,9 +311,9 @@ TEST_F(TopTenFiles, ScoreTooLargeIsAnOverflow) {
 // A bulletin that cannot be written stops the update before the data file
 // is touched, so the list survives.
 TEST_F(TopTenFiles, UnwritableBulletinKeepsTheList) {
-  const std::string data = "nowhere\\at\\all\\TOP.BLT\r\n 5 ,A\r\n" +
-                           defaultDataFile().substr(12, 9 * 11);
+  const std::string data = "TOP.BLT\r\n 5 ,A\r\n" + defaultDataFile().substr(12, 9 * 11);
   writeFile(p.path("Varra!.BUL"), data);
+  std::filesystem::create_directory(p.path("TOP.BLT"));  // no file can take its place
   p.session.caller.userName = "PLAYER ONE";
   const std::string report = errorReportOf([&] { addTopTenScore(p.session, 100); });
   EXPECT_NE(report.find(" in Line 322  ON "), std::string::npos);

@@ -79,12 +79,13 @@ struct RoundTrip {
 
 class LineFileRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
-// Unchanged fields come back byte for byte, changed ones in the format's form
-// (the expected files differ from the fixtures only there).
-TEST_P(LineFileRoundTrip, WritesBackWhatTheSessionChanged) {
-  const RoundTrip& t = GetParam();
+std::string fixtureOf(const RoundTrip& t) { return readFile(kFixtures / t.dir / t.file); }
+
+// The bytes given as the format's file, read, changed by a session and
+// written back, must give the fixture's written file.
+void expectWrittenBack(const RoundTrip& t, const std::string& bytes) {
   DropNode node;
-  node.put(t.file, readFile(kFixtures / t.dir / t.file));
+  node.put(t.file, bytes);
   node.caller().dropFilePath = t.file;
   t.read(node.session);
   playSession(node.caller());
@@ -92,15 +93,22 @@ TEST_P(LineFileRoundTrip, WritesBackWhatTheSessionChanged) {
   EXPECT_EQ(node.read(t.file), readFile(kFixtures / t.dir / (std::string(t.file) + ".written")));
 }
 
+// Unchanged fields come back byte for byte, changed ones in the format's form
+// (the expected files differ from the fixtures only there).
+TEST_P(LineFileRoundTrip, WritesBackWhatTheSessionChanged) {
+  expectWrittenBack(GetParam(), fixtureOf(GetParam()));
+}
+
 TEST_P(LineFileRoundTrip, LineFeedsAloneReadAsCrLf) {
-  const RoundTrip& t = GetParam();
-  DropNode node;
-  node.put(t.file, withLf(linesOf(readFile(kFixtures / t.dir / t.file))));
-  node.caller().dropFilePath = t.file;
-  t.read(node.session);
-  playSession(node.caller());
-  t.write(node.session);
-  EXPECT_EQ(node.read(t.file), readFile(kFixtures / t.dir / (std::string(t.file) + ".written")));
+  expectWrittenBack(GetParam(), withLf(linesOf(fixtureOf(GetParam()))));
+}
+
+// A BBS that ends its last line with a CR alone: the CR ends the line and
+// is not written back inside the last value.
+TEST_P(LineFileRoundTrip, CrAtTheEndOfTheFileEndsTheLastLine) {
+  std::string bytes = withCrLf(linesOf(fixtureOf(GetParam())));
+  bytes.pop_back();
+  expectWrittenBack(GetParam(), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/bookkeeping_fixture.h"
+#include "dropfiles/text_rules.h"
 #include "game/settings.h"
 
 namespace varra::testing {
@@ -94,6 +95,42 @@ TEST_F(ScoresLogTest, AFailedCopyIsANoticeOnTheLocalScreenAndTheGameGoesOn) {
   EXPECT_FALSE(fileExists("plain.out"));
   EXPECT_TRUE(screenShows(20, "varra!.blt")) << platform.screen.rowText(20);
   EXPECT_EQ(platform.line().sent.find("varra!.blt"), std::string::npos);
+}
+
+// Blanks around the paths of sysop.cfg are no part of them.
+TEST_F(ScoresLogTest, PathsAreTakenWithoutBlanksAtTheirEnds) {
+  std::filesystem::create_directories(platform.path("gen"));
+  writeFile("Varra!G.BLT", "colour");
+  writeFile("Varra!.BLT", "plain");
+  game.settings.colourBulletinPath = "  gen/TOPG.BLT ";
+  game.settings.asciiBulletinPath = " plain.out  ";
+  copyBulletins(game);
+  EXPECT_EQ(readFile("gen/TOPG.BLT"), "colour");
+  EXPECT_EQ(readFile("plain.out"), "plain");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(platform.dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name, trimmedBlanks(name));
+  }
+  EXPECT_EQ(platform.screen.rowText(20), "");
+}
+
+// Each notice takes row 20 alone: a long one is cut at the row's end, and a
+// shorter one after it leaves nothing of it there or below.
+TEST_F(ScoresLogTest, ALaterNoticeLeavesNothingOfAnEarlierOne) {
+  const std::string longPath = "missing/" + std::string(90, 'x') + "/TOPG.BLT";
+  game.settings.colourBulletinPath = longPath;
+  game.settings.asciiBulletinPath = "plain.out";
+  copyBulletins(game);  // neither bulletin exists: both copies fail
+  const std::string row = platform.screen.rowText(20);
+  EXPECT_EQ(row.rfind("Cannot copy varra!.blt to plain.out: ", 0), 0u) << row;
+  EXPECT_EQ(row.find("varra!g.blt"), std::string::npos) << row;
+  EXPECT_EQ(row.find("xx"), std::string::npos) << row;
+  EXPECT_EQ(platform.screen.rowText(21), "");
+
+  writeFile("varra!.blt", "plain");
+  copyBulletins(game);  // only the colour copy fails: its notice fills the row
+  EXPECT_EQ(platform.screen.rowText(20).size(), static_cast<size_t>(kScreenCols));
+  EXPECT_EQ(platform.screen.rowText(21), "");
 }
 
 TEST_F(ScoresLogTest, TopTenOfferShowsTheColourBulletinOnlyForY) {

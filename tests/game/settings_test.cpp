@@ -152,6 +152,34 @@ TEST_F(SettingsTest, NumberTooLargeForItsFieldIsOverflow) {
   }
 }
 
+// Line 5 keeps the number it holds; only -1 shows a remote play locally. A
+// session that switches the display writes -1 or 0 in its place.
+TEST_F(SettingsTest, LocalDisplayLineKeepsItsNumber) {
+  struct Case {
+    const char* value;
+    bool on;
+    const char* afterToggle;
+  };
+  const Case cases[] = {
+      {"-1", true, "0"}, {"0", false, "-1"},     {"1", false, "-1"},
+      {"-2", false, "-1"}, {"32767", false, "-1"}, {"-32768", false, "-1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = fixtureLines();
+    lines[4] = c.value;
+    writeFile("sysop.cfg", joinedLines(lines, "\r\n"));
+    readSettings(game);
+    CallerSession& caller = platform.session.caller;
+    EXPECT_EQ(caller.screenDisplay, c.on) << c.value;
+    game.settings.totalPlays.tenThousandths += 10000;  // a play's write
+    writeSettings(game);
+    EXPECT_EQ(platform.files.readLines("sysop.cfg").at(4), c.value);
+    caller.screenDisplay = !caller.screenDisplay;  // the sysop's display key
+    writeSettings(game);
+    EXPECT_EQ(platform.files.readLines("sysop.cfg").at(4), c.afterToggle) << c.value;
+  }
+}
+
 TEST(SettingsNumbers, RealsInTheirShortestForm) {
   const std::pair<float, const char*> cases[] = {
       {10, "10"},     {-1, "-1"},           {0, "0"},         {2.5f, "2.5"},

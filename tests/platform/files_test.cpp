@@ -94,7 +94,7 @@ TEST_F(FilesTest, WritingANewFileKeepsTheSpellingGiven) {
   EXPECT_FALSE(fs::exists(at("VARRA!.blt")));
 }
 
-TEST_F(FilesTest, LinesEndInCrLfOrLfAndALastLineNeedsNoEnd) {
+TEST_F(FilesTest, LinesEndInCrLfOrLfAndALastLineNeedsNoEndOrEndsInCr) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -107,6 +107,8 @@ TEST_F(FilesTest, LinesEndInCrLfOrLfAndALastLineNeedsNoEnd) {
       {"\r\n\r\nx", {"", "", "x"}},
       {"a\rb\r\n", {"a\rb"}},
       {"keep\r\r\n", {"keep\r"}},
+      {"one\r\n-1\r", {"one", "-1"}},
+      {"keep\r\r", {"keep\r"}},
   };
   for (const Case& c : cases) {
     put(at("t.txt"), c.bytes);

@@ -169,6 +169,15 @@ TEST_F(SetupUtility, NumberAnswers) {
   }
 }
 
+// The local display answer is written as typed, whatever number it is.
+TEST_F(SetupUtility, LocalDisplayAnswerIsKeptAsTyped) {
+  for (const char* typed : {"-1", "0", "1", "-2", "5"}) {
+    writeFile(p.path("sysop.cfg"), fixture("sysop.cfg"));
+    run(std::string("3\rA\rB\r3\r3\r") + typed + "\r0\r240\r4\r");
+    EXPECT_EQ(lineOf(file("sysop.cfg"), 5), typed);
+  }
+}
+
 TEST_F(SetupUtility, EndOfKeyboardInputEndsCleanly) {
   EXPECT_EQ(run("3\r/bbs/gen/varrag.blt\r"), 0);
   EXPECT_EQ(file("sysop.cfg"), fixture("sysop.cfg"));
