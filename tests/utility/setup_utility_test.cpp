@@ -178,6 +178,22 @@ TEST_F(SetupUtility, LocalDisplayAnswerIsKeptAsTyped) {
   }
 }
 
+// The sample sysop.cfg a new installation gets holds what entry 1 writes,
+// but for the dates and the month, which it sets so that the first play
+// starts a day and a month.
+TEST_F(SetupUtility, SampleSysopCfgHoldsTheResetsRecords) {
+  const std::string sample =
+      readExistingFile(std::filesystem::path(VARRA_SOURCE_DIR) / "data" / "sysop.cfg");
+  writeFile(p.path("sysop.cfg"), sample);
+  run("1\r\r4\r");
+  const std::string reset = file("sysop.cfg");
+  for (int line = 1; line <= 35; ++line) {
+    if (line == 8 || line == 9 || line == 12) continue;
+    EXPECT_EQ(lineOf(sample, line), lineOf(reset, line)) << "line " << line;
+  }
+  EXPECT_EQ(lineOf(sample, 9), "0");
+}
+
 TEST_F(SetupUtility, EndOfKeyboardInputEndsCleanly) {
   EXPECT_EQ(run("3\r/bbs/gen/varrag.blt\r"), 0);
   EXPECT_EQ(file("sysop.cfg"), fixture("sysop.cfg"));
