@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
   // taken by the door's own files and pass for the caller's line.
   varra::fillClosedStandardStreams();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (const auto information = varra::informationText(arguments)) {
+    std::fputs(information->c_str(), stdout);
+    return 0;
+  }
   const std::string commandLine = varra::commandLineText(arguments);
   int exitCode = 0;
   try {

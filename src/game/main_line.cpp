@@ -103,6 +103,21 @@ void keepBooks(Game& game) {
 
 }  // namespace
 
+std::optional<std::string> informationText(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  const std::string& first = arguments.front();
+  if (first == "--version") return std::string("Varra! ") + kProgramVersion + "\n";
+  if (first != "--help" && first != "-h") return std::nullopt;
+  return "Usage: varra <door-configuration-file> [/FD]   the caller the BBS hands over\n"
+         "       varra LOCAL                              a game on this terminal\n"
+         "       varra UTILITY                            the sysop's setup menu\n"
+         "       varra --help | -h | --version\n"
+         "\n"
+         "Run it in the game directory. /FD: the caller is on the standard input and\n"
+         "output. In a shell, quote a name with \"!\": varra 'varra!.cfg' /FD\n"
+         "The sysop's guide, sysop.md, is installed in share/doc/varra.\n";
+}
+
 std::string commandLineText(const std::vector<std::string>& arguments) {
   std::string text;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -137,7 +152,7 @@ void runProgram(Session& session, const std::string& commandLine) {
   if (commandLine == "UTILITY") runSetupUtility(session);
   CallerSession& caller = session.caller;
   caller.programTitle = "Varra!";
-  caller.versionText = " Version 1.40";
+  caller.versionText = std::string(" Version ") + kProgramVersion;
   caller.gameTitle = "Varra!";
   startDoor(session);
   caller.arrowKeyInput = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The main line of a run: utility or game, from start-up to the end of a play.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,12 @@
 #include "game/game_state.h"
 
 namespace varra {
+
+inline constexpr const char* kProgramVersion = "1.40";
+
+// What `varra --help` (or -h) and `varra --version` print on standard output
+// when the first argument asks for it; nothing for a command line to run.
+std::optional<std::string> informationText(const std::vector<std::string>& arguments);
 
 // Everything after the program name joined into one text, leading blanks
 // removed and a-z upper-cased (trailing blanks stay).
