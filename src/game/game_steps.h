@@ -10,7 +10,7 @@ inline constexpr int OpenWordList = 212;
 inline constexpr int LocalLogon = 215;
 inline constexpr int LogEntry = 217;
 inline constexpr int CreateToday = 218;
-inline constexpr int DailyUpkeep = 221;  // the day test and the new day's settings write
+inline constexpr int DailyUpkeep = 221;  // the day test and, last, the new day's settings write
 inline constexpr int CountPlays = 222;
 inline constexpr int RecordPlay = 223;
 inline constexpr int FindPlayer = 224;
@@ -26,10 +26,9 @@ inline constexpr int CopyBulletins = 237;
 inline constexpr int OfferTopTen = 238;
 
 inline constexpr int ResetToday = 250;
-inline constexpr int MonthSettings = 251;
+inline constexpr int MonthSettings = 251;  // last: the new month, its date and last month's best
 inline constexpr int DeletePlayers = 252;
 inline constexpr int LastMonthTop = 253;
-inline constexpr int MonthSettingsAgain = 254;
 inline constexpr int DeleteTopTen = 255;
 
 }  // namespace varra::gamestep

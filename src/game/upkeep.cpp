@@ -41,19 +41,21 @@ void takeLastMonthTop(Game& game) {
   s.monthHighName = items[1];
 }
 
-// Runs with sysop.cfg's lock held, taken before players.dat's and the top-ten
-// data file's (the one order of every step that holds more than one lock).
-void resetMonthLocked(Game& game, const FileLock& settingsLock) {
+// Shown before sysop.cfg's lock is taken: a send to a caller who stopped
+// reading may wait, and other nodes must not wait with it.
+void showNewMonthNotice(Game& game) {
   Session& session = game.session;
-  const Files& files = session.files();
   clearScreen(session, 0);
-  const std::string today = dateText(session.now());
   showText(session, "NEW MONTH! -- Resetting door -- please wait....", 12, 0, 1, 0, 1, 1, 0, 1,
            0, 0);
-  game.errorStep = gamestep::MonthSettings;
-  game.settings.maintenanceDate = today;
-  game.settings.maintenanceMonth = static_cast<float>(monthOf(today));
-  writeSettings(game, settingsLock);
+}
+
+// Runs with sysop.cfg's lock held, taken before players.dat's and the top-ten
+// data file's (the one order of every step that holds more than one lock).
+// Last month's best is kept in memory only: the settings are written once,
+// by the caller, after every file has been reset.
+void resetMonthFiles(Game& game) {
+  const Files& files = game.session.files();
   game.errorStep = gamestep::DeletePlayers;
   {
     const FileLock playersLock = files.lock(kPlayersFile);
@@ -62,10 +64,25 @@ void resetMonthLocked(Game& game, const FileLock& settingsLock) {
   game.errorStep = gamestep::LastMonthTop;
   const FileLock topTenLock = files.lock(kTopTenDataFile);
   takeLastMonthTop(game);
-  game.errorStep = gamestep::MonthSettingsAgain;
-  writeSettings(game, settingsLock);
   game.errorStep = gamestep::DeleteTopTen;
   files.remove(kTopTenDataFile);
+}
+
+// The new date (and month) is what tells later runs that the upkeep is done,
+// so it is recorded after everything it stands for: a run that ends half way
+// leaves the old date, and the next run does the whole upkeep again. Every
+// step before it gives the same result when done twice.
+void recordUpkeepDone(Game& game, const FileLock& settingsLock, bool newMonth) {
+  GameSettings& s = game.settings;
+  if (newMonth) {
+    game.errorStep = gamestep::MonthSettings;
+    s.maintenanceDate = dateText(game.session.now());
+    s.maintenanceMonth = static_cast<float>(monthOf(s.maintenanceDate));
+  } else {
+    game.errorStep = gamestep::DailyUpkeep;
+    s.maintenanceDate = game.play.sessionDate;
+  }
+  writeSettings(game, settingsLock);
 }
 
 void appendPlay(Game& game) {
@@ -75,6 +92,31 @@ void appendPlay(Game& game) {
   const std::string text = files.exists(kTodayFile) ? files.readAll(kTodayFile) : "";
   const std::string lineEnd = !text.empty() && text.back() != '\n' ? "\r\n" : "";
   files.append(kTodayFile, lineEnd + quotedItem(game.session.caller.userName) + "\r\n");
+}
+
+// Two nodes that see a new day at once must run its upkeep once: the day is
+// tested under sysop.cfg's lock against the date on disk, and the lock is
+// held until today.dat and the month's files are reset. The test always
+// waits for the lock: a node that read the new date while another was still
+// resetting would otherwise count its play in a list about to be emptied.
+// Without noticeShown, a new month is left alone and reported (true), for its
+// notice to be shown with the lock given back.
+bool runUpkeepLocked(Game& game, const std::string& today, bool noticeShown) {
+  game.errorStep = gamestep::DailyUpkeep;
+  const FileLock settingsLock = lockSettings(game);
+  refreshSettings(game, settingsLock);
+  if (today == game.settings.maintenanceDate) return false;
+  const bool newMonth = isNewMonth(game.settings.maintenanceMonth, today);
+  if (newMonth && !noticeShown) return true;
+  game.errorStep = gamestep::ResetToday;
+  {
+    const Files& files = game.session.files();
+    const FileLock todayLock = files.lock(kTodayFile);
+    files.writeLines(kTodayFile, {quotedItem("Joe Nobody")});
+  }
+  if (newMonth) resetMonthFiles(game);
+  recordUpkeepDone(game, settingsLock, newMonth);
+  return false;
 }
 
 }  // namespace
@@ -93,31 +135,21 @@ bool isNewMonth(float maintenanceMonth, std::string_view currentDate) {
   return monthOf(currentDate) > maintenanceMonth;
 }
 
-// Two nodes that see a new day at once must run its upkeep once: the day is
-// tested under sysop.cfg's lock against the date on disk, and the lock is
-// held until today.dat and the month's files are reset. The test always
-// waits for the lock: a node that read the new date while another was still
-// resetting would otherwise count its play in a list about to be emptied.
+// The day is tested again after the notice: another node may have done the
+// reset meanwhile.
 void runDailyUpkeep(Game& game) {
-  game.errorStep = gamestep::DailyUpkeep;
   const std::string today = dateText(game.session.now());
-  const FileLock settingsLock = lockSettings(game);
-  refreshSettings(game, settingsLock);
-  if (today == game.settings.maintenanceDate) return;
-  game.settings.maintenanceDate = game.play.sessionDate;
-  writeSettings(game, settingsLock);
-  game.errorStep = gamestep::ResetToday;
-  {
-    const Files& files = game.session.files();
-    const FileLock todayLock = files.lock(kTodayFile);
-    files.writeLines(kTodayFile, {quotedItem("Joe Nobody")});
-  }
-  if (isNewMonth(game.settings.maintenanceMonth, today)) resetMonthLocked(game, settingsLock);
+  if (!runUpkeepLocked(game, today, false)) return;
+  showNewMonthNotice(game);
+  runUpkeepLocked(game, today, true);
 }
 
 void resetMonth(Game& game) {
+  showNewMonthNotice(game);
   const FileLock settingsLock = lockSettings(game);
-  resetMonthLocked(game, settingsLock);
+  refreshSettings(game, settingsLock);
+  resetMonthFiles(game);
+  recordUpkeepDone(game, settingsLock, true);
 }
 
 PlayCount countPlaysToday(Game& game) {

@@ -14,9 +14,11 @@ inline constexpr const char* kTopTenDataFile = "varra!.bul";
 // Creates today.dat with its placeholder line "JOE NOBODY" when it is missing.
 void createTodayFile(Game& game);
 
-// On the first run of a day: new maintenance date, today.dat emptied, and on
-// the first run of a month resetMonth. The day is tested again against
-// sysop.cfg on disk under its lock, so of several nodes one does the upkeep.
+// On the first run of a day: today.dat emptied, on the first run of a month
+// also the month's files reset, and then the new maintenance date recorded,
+// so that a run ended half way leaves the upkeep to the next run. The day is
+// tested against sysop.cfg on disk under its lock, so of several nodes one
+// does the upkeep.
 void runDailyUpkeep(Game& game);
 // The month test: a month number above the stored one, or December to January.
 bool isNewMonth(float maintenanceMonth, std::string_view currentDate);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/bookkeeping_fixture.h"
 #include "game/settings.h"
+#include "platform/errors.h"
+#include "support/file_locks.h"
 
 namespace varra::testing {
 namespace {
@@ -170,6 +174,88 @@ TEST_F(UpkeepTest, APlayAfterALastLineWithoutItsEndStillCounts) {
   EXPECT_EQ(readFile("today.dat"), "\"JOE NOBODY\"\r\n\"JOHN SMITH\"\r\n\"JOHN SMITH\"\r\n");
   EXPECT_EQ(takePlayToday(game), PlayCount::Allowed);
   EXPECT_EQ(game.play.playNumber, 3);
+}
+
+// A run that ends between two steps of the upkeep (here: a file operation
+// that fails, for a name that is a directory) leaves the old date, and the
+// next run does the whole upkeep with the same result as one run would.
+TEST_F(UpkeepTest, AnUpkeepEndedBetweenItsStepsIsDoneAgainByTheNextRun) {
+  struct Case {
+    const char* obstacle;  // a directory in this file's place
+    LocalTime today;
+    bool newMonth;
+  };
+  const Case cases[] = {
+      {"today.dat", {1995, 12, 26}, false},
+      {"today.dat", {1996, 1, 2}, true},
+      {"players.dat", {1996, 1, 2}, true},
+      {"Varra!.BUL", {1996, 1, 2}, true},
+  };
+  const std::string todayBefore = "\"Joe Nobody\"\r\n\"SYSOP\"\r\n\"SYSOP\"\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.obstacle) + " " + dateText(c.today));
+    writeFile("today.dat", todayBefore);
+    writeFile("players.dat", std::string(78, 'p'));
+    writeFile("Varra!.BUL", kTopTenData);
+    game.settings = GameSettings{};
+    game.settings.maintenanceDate = "12-25-1995";
+    game.settings.maintenanceMonth = 12;
+    game.settings.monthHighName = "Old Top";
+    game.settingsOnDisk.clear();
+    writeSettings(game);
+    const std::string settingsBefore = readFile("sysop.cfg");
+    const std::string obstacle = platform.path(c.obstacle).string();
+    std::filesystem::remove(obstacle);
+    std::filesystem::create_directories(obstacle + "/in the way");
+    startRunOn(c.today);
+
+    Game first{platform.session};
+    readSettings(first);
+    first.play.sessionDate = game.play.sessionDate;
+    EXPECT_THROW(runDailyUpkeep(first), PlatformError);
+    EXPECT_EQ(readFile("sysop.cfg"), settingsBefore) << "the upkeep is not recorded as done";
+
+    std::filesystem::remove_all(obstacle);
+    if (std::string(c.obstacle) == "today.dat") writeFile("today.dat", todayBefore);
+    if (std::string(c.obstacle) == "Varra!.BUL") writeFile("Varra!.BUL", kTopTenData);
+    Game next{platform.session};
+    readSettings(next);
+    next.play.sessionDate = game.play.sessionDate;
+    runDailyUpkeep(next);
+
+    const std::string today = dateText(c.today);
+    EXPECT_EQ(readFile("today.dat"), "\"Joe Nobody\"\r\n");
+    EXPECT_EQ(fileExists("players.dat"), !c.newMonth);
+    EXPECT_EQ(fileExists("Varra!.BUL"), !c.newMonth);
+    Game after{platform.session};
+    readSettings(after);
+    EXPECT_EQ(after.settings.maintenanceDate, today);
+    EXPECT_EQ(after.settings.maintenanceMonth, c.newMonth ? c.today.month : 12);
+    EXPECT_EQ(after.settings.monthHighName, c.newMonth ? "Player One" : "Old Top");
+  }
+}
+
+// The notice of a new month is drawn with sysop.cfg's lock given back: a
+// send to a caller who stopped reading must not hold up the other nodes.
+TEST_F(UpkeepTest, TheNewMonthNoticeIsShownWithoutTheSettingsLock) {
+  game.settings.maintenanceDate = "12-25-1995";
+  game.settings.maintenanceMonth = 12;
+  writeSettings(game);
+  writeFile("Varra!.BUL", kTopTenData);
+  startRunOn({1996, 1, 2});
+  std::optional<bool> freeDuringNotice;
+  std::string shown;
+  platform.screen.setTextObserver([&](std::string_view text) {
+    shown += text;
+    if (!freeDuringNotice && shown.find("NEW MONTH!") != std::string::npos)
+      freeDuringNotice = lockIsFree(platform.path("sysop.cfg.lck"));
+  });
+  runDailyUpkeep(game);
+  ASSERT_TRUE(freeDuringNotice.has_value());
+  EXPECT_TRUE(*freeDuringNotice);
+  EXPECT_EQ(game.settings.maintenanceMonth, 1);
+  EXPECT_EQ(game.settings.monthHighName, "Player One");
+  EXPECT_FALSE(fileExists("Varra!.BUL"));
 }
 
 }  // namespace
