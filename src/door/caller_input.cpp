@@ -3,6 +3,7 @@
 // seconds and the sysop keys.
 #include "door/caller_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ constexpr int kTicksPerSecond = 18;
 struct PassInput {
   uint8_t remote = 0;
   std::string key;
+  // More of the caller's bytes are already received: the next pass must not
+  // wait for them, even when this one took a byte the line ignores.
+  bool moreReceived = false;
 
   bool any() const { return remote != 0 || !key.empty(); }
   bool either(char c) const {
@@ -56,11 +60,11 @@ PassInput takeInput(Session& session) {
   CallerSession& c = session.caller;
   // Killed or hung up by the BBS: the same way out as a lost carrier, also
   // for a session without a port.
-  if (session.platform.idle.hangupRequested()) handleCarrierLoss(session);
+  checkCaller(session);
   if (c.localMode == 0 && session.port) {
-    if (session.port->carrierLost() || session.port->carrierLossRaised()) handleCarrierLoss(session);
     in.remote = session.port->receiveByte();
     if (c.useFossil && in.remote == '*') in.remote = 0;
+    in.moreReceived = session.port->inputBuffered();
   }
   in.key = session.platform.keyboard.readKey();
   return in;
@@ -166,17 +170,39 @@ class LineEditor {
 class StatusRedraw {
  public:
   void onPass(Session& session, int32_t now) {
-    if (now % 30 != 0) {
-      redrawn_ = false;
-    } else if (!redrawn_) {
-      updateStatus(session);
-      redrawn_ = true;
-    }
+    if (now % 30 != 0 || now == redrawnAt_) return;
+    updateStatus(session);
+    redrawnAt_ = now;
+  }
+
+  // The next second of a redraw. While the lines are not shown a redraw
+  // only recomputes the minutes used and left, which change with the minute:
+  // the pass at hh:mm:00 is enough.
+  static int32_t secondsUntilDue(const Session& session, int32_t now) {
+    const CallerSession& c = session.caller;
+    const int32_t period = c.screenDisplay && c.statusLinesOff == 0 ? 30 : 60;
+    return period - now % period;
   }
 
  private:
-  bool redrawn_ = false;
+  int32_t redrawnAt_ = -1;  // the second of the last redraw
 };
+
+// The longest sleep of the input loop while nothing at all is due.
+constexpr int32_t kLongestSleep = 3600;
+
+// Seconds from `now` to the next pass at which anything can happen without
+// input: a guard, a status redraw, the end of the time limit.
+int32_t secondsUntilDue(const Session& session, int32_t now, int32_t start, int32_t timeLimit) {
+  int32_t due = std::min(kLongestSleep, StatusRedraw::secondsUntilDue(session, now));
+  if (const auto guard = secondsUntilGuardDue(session, now)) due = std::min(due, *guard);
+  // Over when more than the limit has passed since the start.
+  if (timeLimit != 0) {
+    if (const auto limit = secondsUntilToday(now, int64_t{start} + std::abs(int64_t{timeLimit}) + 1))
+      due = std::min(due, *limit);
+  }
+  return std::max(due, 1);
+}
 
 void endOfInput(Session& session, const LineEditor& editor) {
   CallerSession& c = session.caller;
@@ -186,10 +212,6 @@ void endOfInput(Session& session, const LineEditor& editor) {
     newLines(session, 1);
   }
   c.inputText = editor.whole();
-}
-
-int callerHandle(const Session& session) {
-  return session.port ? session.port->pollHandle() : -1;
 }
 
 }  // namespace
@@ -206,6 +228,8 @@ void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, i
   // The line starts where the prompt left the cursor.
   LineEditor editor(session, EchoOptions{maxLength, echoFg, echoBg, returnAtMax, echo});
   StatusRedraw status;
+  // The last wait ended on the caller's line hanging up or failing.
+  bool lineGone = false;
 
   for (;;) {
     checkSessionGuards(session);
@@ -242,7 +266,14 @@ void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, i
       c.inputText = "-1";
       return;
     }
-    if (!in.any()) session.platform.idle.untilInputOrNextSecond(callerHandle(session));
+    if (in.any() || in.moreReceived) continue;
+    // Nothing taken although the line said it hung up: gone for good, also
+    // where the port itself cannot tell (a descriptor that is not open).
+    if (lineGone) handleCarrierLoss(session);
+    const int32_t now = session.secondsNow();
+    const Wake wake =
+        session.platform.idle.untilInputOr(callerHandle(session), now, secondsUntilDue(session, now, start, timeLimit));
+    lineGone = wake == Wake::CallerGone;
   }
 }
 
@@ -277,7 +308,12 @@ void waitForEnterOrExit(Session& session) {
 
 void pauseSeconds(Session& session, int seconds) {
   if (seconds <= 0) return;
-  session.platform.idle.sleepTicks(int64_t{seconds} * kTicksPerSecond, false);
+  const Wake wake = session.platform.idle.pauseTicks(int64_t{seconds} * kTicksPerSecond, callerHandle(session));
+  // A caller gone during the pause is handled before the next step; on the
+  // way out nothing more is to be done about it.
+  if (session.leaving) return;
+  if (wake == Wake::CallerGone) handleCarrierLoss(session);
+  checkCaller(session);
 }
 
 int32_t keyCodeOf(std::string_view key) {

@@ -87,6 +87,8 @@ void recordPendingError(Session& session) {
 }  // namespace
 
 void leaveDoor(Session& session, std::string_view mode) {
+  // A caller who hangs up during the farewell changes nothing now.
+  session.leaving = true;
   if (contains(upperCasedAscii(session.commandLine), "LOCAL")) {
     session.screen().write("\r\nReturning you to DOS\r\n");
   } else {

@@ -22,7 +22,9 @@ std::optional<std::string> readLocalLine(Session& session) {
     const std::string key = keyboard.readKey();
     if (key.empty()) {
       if (keyboard.atEnd()) return line.empty() ? std::nullopt : std::optional<std::string>(line);
-      session.platform.idle.untilInputOrNextSecond(-1);
+      // Only a key or a hang-up signal ends this wait; once an hour it looks
+      // round anyway.
+      session.platform.idle.untilInputOr(-1, session.secondsNow(), 3600);
     } else if (key.size() == 1 && key[0] == kEnter) {
       screen.write("\r\n");
       return line;

@@ -36,6 +36,9 @@ class SerialPort {
   // door handles it at its next step, never inside the send.
   virtual void sendText(std::string_view bytes) = 0;
   virtual bool carrierLossRaised() const = 0;
+  // Whether bytes are received and not yet taken by receiveByte: the input
+  // wait must not sleep on them.
+  virtual bool inputBuffered() const { return false; }
   // Descriptor the input wait may poll; -1 when there is none.
   virtual int pollHandle() const { return -1; }
   // Whether closing and reopening an idle line can help it. A stream handed

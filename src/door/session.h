@@ -43,15 +43,19 @@ struct Session {
   std::unique_ptr<SerialPort> port;  // null while no port is open
   std::string commandLine;           // leading blanks removed, a-z upper-cased
   PendingError pendingError;
+  // Set once the session is on its way out (leaveDoor, a lost carrier): a
+  // send or pause that finds the caller gone then no longer starts the
+  // carrier-loss path again.
+  bool leaving = false;
 
   LocalTime now() const { return platform.clock.now(); }
   int32_t secondsNow() const { return secondsSinceMidnight(now()); }
   Files& files() const { return platform.files; }
   LocalScreen& screen() const { return platform.screen; }
-  // Sends to the caller when a port is open; otherwise does nothing.
-  void send(std::string_view bytes) const {
-    if (port) port->sendText(bytes);
-  }
+  // Sends to the caller when a port is open; otherwise does nothing. A
+  // carrier lost during the send, or a hang-up signal, takes the carrier-loss
+  // path right after it, before the door takes any further step.
+  void send(std::string_view bytes);
 };
 
 }  // namespace varra

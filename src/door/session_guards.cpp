@@ -2,6 +2,7 @@
 // a lost carrier; and the port refresh while the caller is idle.
 #include "door/session_guards.h"
 
+#include <algorithm>
 #include <string>
 
 #include "display/text_output.h"
@@ -14,9 +15,31 @@ namespace varra {
 
 namespace {
 
-// Idle seconds at which the port is closed and opened again.
+constexpr int32_t kLastSecondOfDay = 86399;
+
+// Idle seconds at which the port is closed and opened again, both ends
+// included.
+struct RefreshWindow {
+  int32_t first, last;
+};
+constexpr RefreshWindow kRefreshWindows[] = {{50, 55}, {110, 115}};
+
 bool inRefreshWindow(int32_t idleSeconds) {
-  return (idleSeconds >= 50 && idleSeconds <= 55) || (idleSeconds >= 110 && idleSeconds <= 115);
+  return std::any_of(std::begin(kRefreshWindows), std::end(kRefreshWindows), [&](const RefreshWindow& w) {
+    return idleSeconds >= w.first && idleSeconds <= w.last;
+  });
+}
+
+bool refreshApplies(const Session& session) {
+  const CallerSession& c = session.caller;
+  const bool remote = c.localMode == 0 || c.baudRate != "LOCAL";
+  return remote && session.port && session.port->refreshable();
+}
+
+std::optional<int32_t> earlier(std::optional<int32_t> a, std::optional<int32_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
 }
 
 // "Keyboard timeout after 4.8 minutes . . ." for 245 seconds: whole minutes
@@ -67,12 +90,49 @@ void checkSessionGuards(Session& session) {
   if (idleSeconds > c.keyboardTimeout) keyboardTimeout(session);
   if (c.minutesLeft < 2) timeExpired(session);
   session.screen().placeCursor(c.cursorRow, c.cursorCol);
-  const bool remote = c.localMode == 0 || c.baudRate != "LOCAL";
-  if (remote && session.port && session.port->refreshable() && inRefreshWindow(idleSeconds))
-    refreshPort(session);
+  if (refreshApplies(session) && inRefreshWindow(idleSeconds)) refreshPort(session);
+}
+
+std::optional<int32_t> secondsUntilToday(int32_t now, int64_t target) {
+  if (target <= now || target > kLastSecondOfDay) return std::nullopt;
+  return static_cast<int32_t>(target - now);
+}
+
+std::optional<int32_t> secondsUntilGuardDue(const Session& session, int32_t now) {
+  const CallerSession& c = session.caller;
+  // The guard takes the time of the next pass as the last key.
+  if (c.lastKeyTime < 1 || c.minutesLeft < 2) return 1;
+  const int32_t idle = now - c.lastKeyTime;
+  // Idle for more than keyboardTimeout seconds.
+  std::optional<int32_t> due = secondsUntilToday(now, int64_t{c.lastKeyTime} + c.keyboardTimeout + 1);
+  if (refreshApplies(session)) {
+    for (const RefreshWindow& w : kRefreshWindows) {
+      const int32_t nextIdle = std::max(idle + 1, w.first);
+      if (nextIdle <= w.last) due = earlier(due, secondsUntilToday(now, int64_t{c.lastKeyTime} + nextIdle));
+    }
+  }
+  return due;
+}
+
+void checkCaller(Session& session) {
+  if (session.platform.idle.hangupRequested()) handleCarrierLoss(session);
+  SerialPort* port = session.port.get();
+  if (session.caller.localMode == 0 && port && (port->carrierLost() || port->carrierLossRaised()))
+    handleCarrierLoss(session);
+}
+
+int callerHandle(const Session& session) {
+  const CallerSession& c = session.caller;
+  // A port that did not open (no driver) has nothing to watch.
+  if (c.localMode != 0 || !session.port || c.fossilStatus != kDriverPresent) return -1;
+  return session.port->pollHandle();
 }
 
 void handleCarrierLoss(Session& session) {
+  // Already leaving: whatever found the caller gone now, the way out is
+  // under way and only the end remains.
+  if (session.leaving) throw ProgramEnd{0};
+  session.leaving = true;
   CallerSession& c = session.caller;
   if (c.screenDisplay) {
     clearScreen(session, 0);

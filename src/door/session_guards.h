@@ -1,11 +1,40 @@
 #pragma once
 // Carrier, keyboard timeout and the caller's time limit, checked on every pass
 // of the input loop; each ends the session through leaveDoor.
+#include <cstdint>
+#include <optional>
+
 #include "door/session.h"
 
 namespace varra {
 
 void checkSessionGuards(Session& session);
 [[noreturn]] void handleCarrierLoss(Session& session);
+// The caller is gone (a hang-up signal, or a remote session's carrier lost
+// or signalled lost during a send): the carrier-loss path. Otherwise
+// returns.
+void checkCaller(Session& session);
+// The caller's descriptor a wait may poll; -1 without an open remote line.
+int callerHandle(const Session& session);
+
+// Seconds after `now` (seconds since midnight) until the next pass at which
+// a guard could act as things stand: the keyboard timeout, the time used up,
+// a second of a port refresh window. Nothing while idle time is negative
+// after midnight, where neither the timeout nor the refresh fires.
+std::optional<int32_t> secondsUntilGuardDue(const Session& session, int32_t now);
+// The first second after `now` at which `target` (seconds since midnight)
+// is reached before the day's counter starts again at 0.
+std::optional<int32_t> secondsUntilToday(int32_t now, int64_t target);
+
+// Runs f; a hang-up that ended one of its waits (a file lock's) takes the
+// carrier-loss path.
+template <typename F>
+void actingOnHangup(Session& session, F&& f) {
+  try {
+    f();
+  } catch (const HangupDuringWait&) {
+    handleCarrierLoss(session);
+  }
+}
 
 }  // namespace varra

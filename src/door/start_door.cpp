@@ -12,6 +12,7 @@
 #include "display/status_lines.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
+#include "door/session_guards.h"
 #include "dropfiles/text_rules.h"
 #include "dropfiles/drop_files.h"
 #include "platform/errors.h"
@@ -204,6 +205,9 @@ void openSessionPort(Session& session) {
   c.fossilStatus = session.port ? session.port->openPort(settings) : 0;
   const bool driverAnswers = request.useFossil || request.inheritedHandle >= 0;
   if (driverAnswers && c.fossilStatus != kDriverPresent) {
+    // A connection the BBS handed over that is not there (a descriptor that
+    // is not open) is a caller already gone, not a missing driver.
+    if (request.inheritedHandle >= 0) handleCarrierLoss(session);
     clearScreen(session, 0);
     showText(session, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
     pauseSeconds(session, 5);
@@ -234,7 +238,12 @@ void startDoor(Session& session) {
 
   if (c.firstName.empty() && contains(c.userName, " ")) c.firstName = c.userName.substr(0, c.userName.find(' '));
   const bool door32Local = c.dropFileKind == kDoor32Sys && c.commType == 0;
-  c.localMode = (c.baudRate == "LOCAL" || door32Local) ? 1 : 0;
+  // With /FD the standard streams are the caller's line, whatever the drop
+  // file says about the port (some BBSes write COM0: or speed 0 for a caller
+  // on a terminal and still hand that terminal over); only LOCAL on the
+  // command line makes a local game then.
+  const bool localByDropFile = !c.useFossil && (c.baudRate == "LOCAL" || door32Local);
+  c.localMode = contains(commandLine, "LOCAL") || localByDropFile ? 1 : 0;
   updateStatus(session);
   const ScreenPosition at = session.screen().cursor();
   c.cursorRow = static_cast<int16_t>(std::clamp(at.row, 1, 23));

@@ -10,6 +10,7 @@
 #include "dropfiles/text_rules.h"
 #include "door/leave_door.h"
 #include "door/local_line.h"
+#include "door/session_guards.h"
 #include "door/start_door.h"
 #include "game/game_steps.h"
 #include "game/players.h"
@@ -147,7 +148,9 @@ void finishPlay(Game& game) {
   offerTopTen(game);
 }
 
-void runProgram(Session& session, const std::string& commandLine) {
+namespace {
+
+void runSteps(Session& session, const std::string& commandLine) {
   session.commandLine = commandLine;
   if (commandLine == "UTILITY") runSetupUtility(session);
   CallerSession& caller = session.caller;
@@ -165,6 +168,14 @@ void runProgram(Session& session, const std::string& commandLine) {
   } catch (const PlatformError& e) {
     reportError(session, e.number(), game.errorStep);
   }
+}
+
+}  // namespace
+
+void runProgram(Session& session, const std::string& commandLine) {
+  // A hang-up that ends a wait for a game file's lock leaves as a lost
+  // carrier does, before anything of the play is recorded.
+  actingOnHangup(session, [&] { runSteps(session, commandLine); });
 }
 
 }  // namespace varra

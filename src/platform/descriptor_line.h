@@ -52,6 +52,8 @@ class DescriptorLine {
   std::optional<CursorPosition> awaitCursorReport(std::chrono::milliseconds within);
 
   int inputHandle() const { return in_; }
+  // Data bytes received and not yet taken.
+  bool buffered() const { return next_ < received_.size(); }
 
  private:
   void pump();

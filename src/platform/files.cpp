@@ -13,6 +13,8 @@
 #include <random>
 
 #include "platform/errors.h"
+#include "platform/hangup_signals.h"
+#include "platform/idle_wait.h"
 #include "platform/unique_fd.h"
 
 namespace varra {
@@ -310,9 +312,15 @@ FileLock Files::lock(const std::string& name) const {
       path.parent_path() / (lowerAsciiText(path.filename().string()) + ".lck");
   FileLock held(::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
   if (!held.held()) fail(lockPath, errno, "locking");
-  // Holders keep the lock for one step only, so the wait is short; a signal
-  // (a hang-up) interrupts it and the wait goes on, the session ends after.
-  while (::flock(held.fd_, LOCK_EX) != 0) {
+  // Holders keep the lock for one step only, so the wait is short. A hang-up
+  // signal, come before or during the wait, ends it: the caller is gone, and
+  // the door leaves before it changes anything. Other signals only
+  // interrupt it. A free lock is taken whatever happened.
+  if (::flock(held.fd_, LOCK_EX | LOCK_NB) == 0) return held;
+  if (errno != EWOULDBLOCK && errno != EINTR) fail(lockPath, errno, "locking");
+  for (;;) {
+    if (hangupRequested()) throw HangupDuringWait{};
+    if (::flock(held.fd_, LOCK_EX) == 0) break;
     if (errno != EINTR) fail(lockPath, errno, "locking");
   }
   return held;

@@ -1,20 +1,41 @@
 #pragma once
-// How the door waits. The input loop never spins: when a pass found nothing it
-// blocks until the caller or the local keyboard has input or the clock reaches
-// the next whole second. Pauses sleep for a number of 18.2 Hz ticks.
+// How the door waits. The input loop never spins: when a pass found nothing
+// it blocks until the caller or the local keyboard has input, the caller's
+// line hangs up, a hang-up signal arrives, or the clock reaches the next
+// moment something is due. Pauses sleep for a number of 18.2 Hz ticks.
 #include <cstdint>
 #include <functional>
 
 namespace varra {
 
+// Why a wait ended.
+enum class Wake {
+  Due,         // the time asked for has come
+  Input,       // the caller or the local keyboard has something to read
+  CallerGone,  // the caller's descriptor hung up, failed or is not open
+  Hangup,      // a hang-up or termination signal arrived
+};
+
+// Thrown by a wait that has no answer to give back (a file lock's) when a
+// hang-up signal ends it; the door turns it into the carrier-loss path. Not
+// a std::exception, so that no error trap reports it as a failure.
+struct HangupDuringWait {};
+
 class IdleWait {
  public:
   virtual ~IdleWait() = default;
+  // Until the clock shows `seconds` (at least 1) whole seconds after
+  // `fromSecond` (seconds since midnight, as the caller last read the clock),
+  // or input, a hang-up of the caller's line or a hang-up signal.
   // callerHandle: descriptor of the caller's stream, -1 when none.
-  virtual void untilInputOrNextSecond(int callerHandle) = 0;
+  virtual Wake untilInputOr(int callerHandle, int32_t fromSecond, int32_t seconds) = 0;
   // Sleeps for the given ticks; with stopOnKey a local key press ends it early
   // (the key stays unread).
   virtual void sleepTicks(int64_t ticks, bool stopOnKey) = 0;
+  // A pause of the session: sleeps for the given ticks unless the caller's
+  // line hangs up (callerHandle is watched for that only; bytes the caller
+  // types stay unread) or a hang-up signal arrives.
+  virtual Wake pauseTicks(int64_t ticks, int callerHandle) = 0;
   // True once the BBS or the system asked the door to stop (a hang-up or
   // termination signal); sessions without a port must notice it here.
   virtual bool hangupRequested() const { return false; }
@@ -22,17 +43,24 @@ class IdleWait {
 
 class FakeClock;
 
-// Advances the fake clock instead of waiting.
+// Advances the fake clock instead of waiting: to the moment asked for, or by
+// one second when a test fed input during the wait.
 class FakeIdleWait final : public IdleWait {
  public:
   explicit FakeIdleWait(FakeClock& clock) : clock_(clock) {}
-  void untilInputOrNextSecond(int callerHandle) override;
+  Wake untilInputOr(int callerHandle, int32_t fromSecond, int32_t seconds) override;
   void sleepTicks(int64_t ticks, bool stopOnKey) override;
+  Wake pauseTicks(int64_t ticks, int callerHandle) override;
   int waits = 0;
   // Runs at every wait, before the clock moves: a test feeds input here.
   std::function<void()> onWait;
+  // Whether input is waiting after onWait ran (unset: never).
+  std::function<bool()> inputReady;
   bool hangup = false;
   bool hangupRequested() const override { return hangup; }
+  // When above 0, no wait moves the clock further than this: 1 gives the
+  // loop that looked round once a second, a reference for tests.
+  int32_t longestStep = 0;
 
  private:
   FakeClock& clock_;

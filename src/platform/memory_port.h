@@ -50,6 +50,7 @@ class MemoryPort final : public SerialPort {
     line_->toDoor.pop_front();
     return b;
   }
+  bool inputBuffered() const override { return !line_->toDoor.empty(); }
   bool carrierLost() override { return line_->open && !line_->carrier; }
   void sendText(std::string_view bytes) override {
     if (!line_->carrier) {

@@ -15,21 +15,27 @@ class PosixIdleWait final : public IdleWait {
   PosixIdleWait(LocalKeyboard& keyboard, std::function<void()> present)
       : keyboard_(keyboard), present_(std::move(present)) {}
 
-  // Until the caller or the keyboard has input, the caller's line hangs up,
-  // a hang-up signal arrives, or the clock reaches its next whole second.
-  void untilInputOrNextSecond(int callerHandle) override;
+  Wake untilInputOr(int callerHandle, int32_t fromSecond, int32_t seconds) override;
   // ticks of 1/18.2 s; with stopOnKey a key press ends it early, unread.
   // A hang-up signal ends it early too.
   void sleepTicks(int64_t ticks, bool stopOnKey) override;
+  Wake pauseTicks(int64_t ticks, int callerHandle) override;
   bool hangupRequested() const override;
 
  private:
   LocalKeyboard& keyboard_;
   std::function<void()> present_;
+  // A keyboard whose descriptor failed is not polled again: it would end
+  // every wait at once.
+  bool keyboardFailed_ = false;
 
-  // Polls the given caller descriptor, the keyboard (unless its input has
-  // ended) and the hang-up signal; the answer of poll().
-  int pollInputs(int callerHandle, bool withKeyboard, int timeoutMs);
+  // Polls the caller (for data when callerData, else for its hang-up only),
+  // the keyboard when withKeyboard, and the hang-up signal for at most
+  // timeoutMs; why it ended (Due when the time ran out or a signal
+  // interrupted it).
+  Wake pollOnce(int callerHandle, bool callerData, bool withKeyboard, int timeoutMs);
+  // Sleeps for ticks unless one of the polled events comes first.
+  Wake sleepFor(int64_t ticks, int callerHandle, bool withKeyboard);
 };
 
 }  // namespace varra

@@ -29,6 +29,7 @@ class SerialDevicePort final : public SerialPort {
   bool carrierLost() override;
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }
+  bool inputBuffered() const override { return line_ && line_->buffered(); }
   int pollHandle() const override { return device_.get(); }
 
   // The device that stands for COMn.

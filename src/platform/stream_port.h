@@ -40,6 +40,7 @@ class StreamPort final : public SerialPort {
   bool carrierLost() override;
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }
+  bool inputBuffered() const override { return line_ && line_->buffered(); }
   int pollHandle() const override { return in_; }
   bool refreshable() const override { return false; }
 

@@ -167,16 +167,119 @@ TEST(ReadInput, TimeLimitStartedBeforeMidnightDoesNotExpireAfterIt) {
   EXPECT_EQ(door.c.inputText, "");
 }
 
-TEST(ReadInput, StatusIsRecomputedWhenTheClockReachesHalfAMinute) {
+struct RedrawCase {
+  const char* name;
+  int statusLinesOff;
+  std::vector<string> wakes;  // the clock at each wait, from 14:03:22
+  std::vector<int> minutesLeft;  // as last computed then
+};
+
+class StatusRedrawWakes : public ::testing::TestWithParam<RedrawCase> {};
+
+// The loop sleeps from one redraw to the next; without the lines only the
+// minute's recompute of the minutes left is due.
+TEST_P(StatusRedrawWakes, WaitsEndWhenTheStatusIsDue) {
   DoorSession door;  // 14:03:22
+  door.line().refreshable = false;
+  door.c.statusLinesOff = static_cast<int16_t>(GetParam().statusLinesOff);
   door.c.minutesLeftAtStart = 45;
-  std::vector<int> seen;  // minutesLeft at each wait, from :22
+  std::vector<string> wakes;
+  std::vector<int> left;
   std::deque<std::function<void()>> steps;
-  for (int i = 0; i < 10; ++i) steps.push_back([&] { seen.push_back(door.c.minutesLeft); });
+  for (int i = 0; i < 4; ++i) {
+    steps.push_back([&] {
+      wakes.push_back(timeText(door.clock.now()));
+      left.push_back(door.c.minutesLeft);
+    });
+  }
   steps.push_back(door.types("\r"));
   door.onWaits(steps);
   readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  EXPECT_EQ(seen, (std::vector<int>{60, 60, 60, 60, 60, 60, 60, 60, 45, 45}));
+  EXPECT_EQ(wakes, GetParam().wakes);
+  EXPECT_EQ(left, GetParam().minutesLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StatusRedrawWakes,
+    ::testing::Values(RedrawCase{"Shown", 0, {"14:03:22", "14:03:30", "14:04:00", "14:04:30"}, {60, 45, 44, 44}},
+                      RedrawCase{"Off", 1, {"14:03:22", "14:04:00", "14:05:00", "14:06:00"}, {60, 44, 43, 42}}),
+    [](const auto& info) { return string(info.param.name); });
+
+// Where an idle session ends, run by the loop that sleeps until something is
+// due and by the loop that looked round once a second: the same second, the
+// same bytes to the caller, the same port refreshes.
+struct GuardCase {
+  const char* name;
+  LocalTime start;
+  int minutesLeftAtStart;
+  int timeLimit;
+  int statusLinesOff;
+  bool refreshable;
+};
+
+struct GuardRun {
+  int exitCode;
+  LocalTime end;
+  string sent;
+  int opens, closes;
+  string input;
+  int waits;
+};
+
+GuardRun idleRun(const GuardCase& t, int32_t longestStep) {
+  DoorSession door;
+  door.clock.set(t.start);
+  door.c.doorStartMinute = static_cast<int16_t>(t.start.hour * 60 + t.start.minute);
+  door.c.minutesLeftAtStart = static_cast<int16_t>(t.minutesLeftAtStart);
+  door.c.statusLinesOff = static_cast<int16_t>(t.statusLinesOff);
+  door.line().refreshable = t.refreshable;
+  door.idle.longestStep = longestStep;
+  const int code = door.ends([&] {
+    for (int call = 0; call < 3; ++call) readInput(door.session, 1, t.timeLimit, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  });
+  return {code, door.clock.now(), door.line().sent, door.line().opens, door.line().closes, door.c.inputText,
+          door.idle.waits};
+}
+
+class GuardsFireAsBefore : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardsFireAsBefore, SameSecondAsTheOnceASecondLoop) {
+  const GuardRun due = idleRun(GetParam(), 0);
+  const GuardRun everySecond = idleRun(GetParam(), 1);
+  EXPECT_EQ(due.exitCode, everySecond.exitCode);
+  EXPECT_EQ(timeText(due.end), timeText(everySecond.end));
+  EXPECT_EQ(due.end, everySecond.end);
+  EXPECT_EQ(due.sent, everySecond.sent);
+  EXPECT_EQ(due.opens, everySecond.opens);
+  EXPECT_EQ(due.closes, everySecond.closes);
+  EXPECT_EQ(due.input, everySecond.input);
+  EXPECT_LT(due.waits * 10, everySecond.waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardsFireAsBefore,
+    ::testing::Values(
+        GuardCase{"KeyboardTimeout", {1995, 12, 25, 14, 3, 22}, 60, 0, 1, false},
+        GuardCase{"KeyboardTimeoutWithRefreshes", {1995, 12, 25, 14, 3, 22}, 60, 0, 0, true},
+        GuardCase{"TimeExpiresLinesShown", {1995, 12, 25, 14, 3, 22}, 4, 0, 0, false},
+        GuardCase{"TimeExpiresLinesOff", {1995, 12, 25, 14, 3, 22}, 4, 0, 1, true},
+        GuardCase{"TimeLimitOfTheInput", {1995, 12, 25, 14, 3, 22}, 60, 100, 1, true},
+        GuardCase{"TimeExpiresAfterMidnight", {1995, 12, 25, 23, 58, 10}, 5, 0, 1, true},
+        GuardCase{"TimeLimitAcrossMidnight", {1995, 12, 25, 23, 59, 0}, 30, 100, 0, false},
+        GuardCase{"RefreshAcrossMidnight", {1995, 12, 25, 23, 58, 50}, 60, 0, 1, true}),
+    [](const auto& info) { return string(info.param.name); });
+
+// Bytes already received never wait for the clock, also those the line
+// ignores (NUL, "*" under /FD).
+TEST(ReadInput, IgnoredBytesBeforeAKeyAreTakenWithoutWaiting) {
+  DoorSession door;
+  door.c.useFossil = true;
+  door.line().type(string(20, '\0') + "**" + "R");
+  const LocalTime before = door.clock.now();
+  readInput(door.session, 1, 300, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  EXPECT_EQ(door.c.inputText, "R");
+  EXPECT_EQ(door.idle.waits, 0);
+  EXPECT_EQ(door.clock.now(), before);
 }
 
 TEST(ReadInput, ShellTimeNeitherExpiresTheInputNorLosesIt) {
@@ -193,7 +296,7 @@ TEST(ReadInput, ShellTimeNeitherExpiresTheInputNorLosesIt) {
   EXPECT_EQ(door.c.inputText, "abc");
 }
 
-TEST(ReadInput, IdleLoopWaitsOncePerSecond) {
+TEST(ReadInput, IdleLoopWaitsOnlyWhenAPassTookNothing) {
   DoorSession door;
   std::deque<std::function<void()>> steps(4, door.nothing());
   steps.push_back(door.types("x"));

@@ -4,6 +4,7 @@
 
 #include "door/caller_input.h"
 #include "door/door_test_support.h"
+#include "door/leave_door.h"
 
 namespace varra::testing {
 namespace {
@@ -163,6 +164,85 @@ TEST(PortRefresh, StreamHandedOverByTheBbsIsNeverRefreshed) {
   door.c.lastKeyTime = door.session.secondsNow() - 50;
   checkSessionGuards(door.session);
   EXPECT_EQ(door.line().closes, 0);
+}
+
+}  // namespace
+}  // namespace varra::testing
+
+namespace varra::testing {
+namespace {
+
+// A caller gone during a pause, a send or a lock wait: the carrier-loss path
+// at once, before the door's next step, with the drop file written back.
+struct GoneCase {
+  const char* name;
+  void (*hangUp)(DoorSession&);
+};
+
+class GoneDuringAStep : public ::testing::TestWithParam<GoneCase> {};
+
+DoorSession& withDoorSys(DoorSession& door) {
+  door.c.dropFileKind = kDoorSys;
+  door.c.dropFilePath = "DOOR.SYS";
+  door.c.comPortText = "COM1:";
+  return door;
+}
+
+TEST_P(GoneDuringAStep, PauseEndsInTheCarrierLossPath) {
+  DoorSession door;
+  withDoorSys(door);
+  door.idle.onWait = [&] { GetParam().hangUp(door); };
+  bool stepAfterThePause = false;
+  EXPECT_EQ(door.ends([&] {
+              pauseSeconds(door.session, 3);
+              stepAfterThePause = true;
+            }),
+            0);
+  EXPECT_FALSE(stepAfterThePause);
+  EXPECT_TRUE(door.files.exists("DOOR.SYS"));
+  EXPECT_TRUE(door.screenShows("Carrier lost ..."));
+  EXPECT_FALSE(door.screenShows("Thank you"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GoneDuringAStep,
+    ::testing::Values(GoneCase{"CarrierDropped", [](DoorSession& d) { d.line().carrier = false; }},
+                      GoneCase{"HangupSignal", [](DoorSession& d) { d.idle.hangup = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarrierLoss, ASendThatLosesTheCarrierIsTheLastStep) {
+  DoorSession door;
+  withDoorSys(door);
+  door.line().carrier = false;
+  bool stepAfterTheSend = false;
+  EXPECT_EQ(door.ends([&] {
+              door.session.send("hello");
+              stepAfterTheSend = true;
+            }),
+            0);
+  EXPECT_FALSE(stepAfterTheSend);
+  EXPECT_TRUE(door.files.exists("DOOR.SYS"));
+  EXPECT_TRUE(door.screenShows("Carrier lost ..."));
+}
+
+// The farewell's own sends and the carrier-loss notice do not start the way
+// out again.
+TEST(CarrierLoss, LeavingWithTheCarrierGoneEndsOnce) {
+  DoorSession door;
+  withDoorSys(door);
+  door.line().carrier = false;
+  door.session.leaving = false;
+  EXPECT_EQ(door.ends([&] { leaveDoor(door.session, "Y"); }), 0);
+  EXPECT_TRUE(door.files.exists("DOOR.SYS"));
+  EXPECT_FALSE(door.screenShows("Carrier lost ..."));
+}
+
+TEST(CarrierLoss, AHangUpDuringALockWaitTakesTheCarrierLossPath) {
+  DoorSession door;
+  withDoorSys(door);
+  EXPECT_EQ(door.ends([&] { actingOnHangup(door.session, [] { throw HangupDuringWait{}; }); }), 0);
+  EXPECT_TRUE(door.files.exists("DOOR.SYS"));
+  EXPECT_TRUE(door.screenShows("Carrier lost ..."));
 }
 
 }  // namespace

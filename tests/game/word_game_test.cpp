@@ -262,12 +262,17 @@ TEST(Play, MenuKeysRedrawHelpAndRecordsThenTheBoardAgain) {
 
 TEST(Play, TheMenuAsksAgainWhenItsTimeLimitPasses) {
   Play p(record("cat"), 3);
-  int waits = 0;
+  const int32_t start = p.session.secondsNow();
+  int32_t typedAfter = 0;
   p.idle.onWait = [&] {
-    if (++waits == 400) p.line().type("Q");  // after the first 300 seconds
+    const int32_t elapsed = p.session.secondsNow() - start;
+    if (typedAfter == 0 && elapsed > 300) {  // after the first 300 seconds
+      typedAfter = elapsed;
+      p.line().type("Q");
+    }
   };
   p.play("");
-  EXPECT_GT(waits, 300);
+  EXPECT_GT(typedAfter, 300);
   EXPECT_EQ(count(p.line().sent, "\x1b[22;1f"), 2u);  // the menu's place, twice
 }
 

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/hangup_signals.h"
+#include "platform/idle_wait.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -95,6 +98,38 @@ TEST_F(FilesLockTest, TheLockIsASideFileInLowerCaseHeldUntilTheGuardGoes) {
   const FileLock lock = files.lock("PLAYERS.DAT");
   EXPECT_FALSE(lockFileIsFree(at("players.dat.lck")));
   EXPECT_FALSE(fs::exists(at("PLAYERS.DAT")));
+}
+
+// A hang-up signal ends a wait for a lock another node holds, come before the
+// wait or during it (the holder here signals again and again, so one of its
+// signals lands while the wait blocks); a free lock is still taken.
+TEST_F(FilesLockTest, AHangUpEndsTheWaitForALockButNotTheTakingOfAFreeOne) {
+  put(at("players.dat"), "x");
+  const HangupSignals signals;
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  const pid_t parent = ::getpid();
+  const pid_t holder = spawn([&] {
+    Files mine(dir.path());
+    const FileLock lock = mine.lock("players.dat");
+    [[maybe_unused]] const ssize_t said = ::write(held[1], "h", 1);
+    for (;;) {
+      ::kill(parent, SIGHUP);
+      ::usleep(10000);
+    }
+    return 0;
+  });
+  char byte = 0;
+  while (::read(held[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  ASSERT_EQ(byte, 'h');
+  EXPECT_THROW(files.lock("players.dat"), HangupDuringWait);
+  EXPECT_TRUE(hangupRequested());
+  ::kill(holder, SIGKILL);
+  exitCodeOf(holder);
+  ::close(held[0]);
+  ::close(held[1]);
+  EXPECT_TRUE(files.lock("players.dat").held());
 }
 
 TEST_F(FilesLockTest, AKilledHolderGivesTheLockBack) {

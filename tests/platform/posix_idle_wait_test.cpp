@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/terminal_keyboard.h"
 
 namespace varra {
 namespace {
+
+int32_t secondsNow() { return secondsSinceMidnight(RealClock().now()); }
 
 // Only waits that end at once: input is already there, so nothing sleeps.
 class PosixIdleWaitTest : public ::testing::Test {
@@ -28,7 +31,7 @@ TEST_F(PosixIdleWaitTest, KeyEndsTheWaitAfterPresentingAndStaysUnread) {
   PosixIdleWait wait(keyboard, [this] { ++presents_; });
   ASSERT_EQ(write(keys_[1], "k", 1), 1);
   wait.sleepTicks(18 * 3600, true);  // an hour, unless the key ends it
-  wait.untilInputOrNextSecond(-1);
+  EXPECT_EQ(wait.untilInputOr(-1, secondsNow(), 3600), Wake::Input);
   EXPECT_EQ(presents_, 2);
   EXPECT_EQ(keyboard.readKey(), "k");
 }
@@ -37,12 +40,12 @@ TEST_F(PosixIdleWaitTest, CallerInputOrHangUpEndsTheWait) {
   TerminalKeyboard keyboard(keys_[0]);
   PosixIdleWait wait(keyboard, [this] { ++presents_; });
   ASSERT_EQ(write(caller_[1], "c", 1), 1);
-  wait.untilInputOrNextSecond(caller_[0]);  // data
+  EXPECT_EQ(wait.untilInputOr(caller_[0], secondsNow(), 3600), Wake::Input);
   close(caller_[1]);
   caller_[1] = -1;
   char byte;
   ASSERT_EQ(read(caller_[0], &byte, 1), 1);
-  wait.untilInputOrNextSecond(caller_[0]);  // the other end is gone
+  EXPECT_EQ(wait.untilInputOr(caller_[0], secondsNow(), 3600), Wake::CallerGone);
   EXPECT_EQ(presents_, 2);
 }
 
@@ -51,6 +54,27 @@ TEST_F(PosixIdleWaitTest, ZeroTicksOnlyPresents) {
   PosixIdleWait wait(keyboard, [this] { ++presents_; });
   wait.sleepTicks(0, false);
   EXPECT_EQ(presents_, 1);
+}
+
+TEST_F(PosixIdleWaitTest, PauseEndsOnTheCallersHangUpButNotOnHisTyping) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  ASSERT_EQ(write(caller_[1], "c", 1), 1);
+  EXPECT_EQ(wait.pauseTicks(1, caller_[0]), Wake::Due);  // typed: the pause goes on
+  close(caller_[1]);
+  caller_[1] = -1;
+  EXPECT_EQ(wait.pauseTicks(18 * 3600, caller_[0]), Wake::CallerGone);
+}
+
+// A descriptor that is not open is a gone caller, never a wait that returns
+// at once again and again.
+TEST_F(PosixIdleWaitTest, DescriptorNotOpenIsACallerGone) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  const int closed = dup(caller_[0]);
+  close(closed);
+  EXPECT_EQ(wait.untilInputOr(closed, secondsNow(), 3600), Wake::CallerGone);
+  EXPECT_EQ(wait.pauseTicks(18 * 3600, closed), Wake::CallerGone);
 }
 
 }  // namespace

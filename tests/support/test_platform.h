@@ -45,6 +45,11 @@ struct TestPlatform {
   Services services{clock, screen, keyboard, files, environment, idle, ports, shell};
   Session session{services};
 
+  TestPlatform() {
+    // Input fed during a fake wait ends it one second later.
+    idle.inputReady = [this] { return !ports.line->toDoor.empty() || !keyboard.keys.empty(); };
+  }
+
   MemoryLine& line() { return *ports.line; }
   // A remote caller with ANSI colour on an open port.
   void connectRemoteCaller() {

@@ -1,6 +1,7 @@
 // The built program started as a BBS starts it, the caller on a socket, keys
 // scripted; afterwards the files it leaves are checked.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <sstream>
@@ -257,6 +258,113 @@ TEST(WholeRun, SetupUtilityWithPipedAnswersWritesTheDoorConfiguration) {
   ASSERT_EQ(door.waitForExit(), 0);
   EXPECT_EQ(readFile(game.path("varra!.cfg")), "/bbs/node1/DOOR.SYS\r\nMy BBS\r\nSam\r\nSysop\r\n");
   EXPECT_EQ(readFile(game.path("sysop.cfg")), sysopCfg);
+}
+
+// A caller gone during the pause after a solved word: the door leaves at once
+// through the carrier-loss path, before the play is recorded anywhere.
+struct GoneInThePause {
+  const char* name;
+  void (*hangUp)(DoorProcess&);
+};
+
+class HangUpDuringTheSolvedPause : public ::testing::TestWithParam<GoneInThePause> {};
+
+TEST_P(HangUpDuringTheSolvedPause, LeavesAtOnceWithoutRecordingThePlay) {
+  GameDir game;
+  game.onlyWord("cat");
+  const std::string doorSys = doorSysText("PAUSE GONE", 60);
+  writeFile(game.path("DOOR.SYS"), doorSys);
+  const std::string playersBefore = readFile(game.path("players.dat"));
+  const std::string bulletinBefore = readFile(game.path("Varra!.BLT"));
+
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.sendAsCaller("N");
+  ASSERT_TRUE(door.waitForCaller("---"));
+  door.sendAsCaller("CAT");
+  ASSERT_TRUE(door.waitForCaller("CAT"));
+  const auto gone = std::chrono::steady_clock::now();
+  GetParam().hangUp(door);
+  ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - gone, std::chrono::seconds(2));
+
+  const auto after = linesOf(readFile(game.path("DOOR.SYS")));
+  ASSERT_EQ(after.size(), 52u);
+  EXPECT_EQ(after[9], "PAUSE GONE");
+  EXPECT_EQ(readFile(game.path("players.dat")), playersBefore);
+  EXPECT_EQ(readFile(game.path("Varra!.BLT")), bulletinBefore);
+  EXPECT_EQ(door.callerBytes().find("Thank you for using"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HangUpDuringTheSolvedPause,
+    ::testing::Values(GoneInThePause{"SocketClosed", [](DoorProcess& d) { d.hangUp(); }},
+                      GoneInThePause{"Sighup", [](DoorProcess& d) { d.signal(SIGHUP); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Telnet clients send CR NUL for Enter, and line noise brings NULs: bytes
+// already received are taken at once, never one a second.
+TEST(WholeRun, ABurstOfNulsThenAKeyIsAnsweredAtOnce) {
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("NUL BURST", 60));
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  door.waitForCaller("\x01", std::chrono::milliseconds(300));  // let the menu settle
+  const size_t boards = countOf(door.callerBytes(), kLetterBoard);
+  const auto sent = std::chrono::steady_clock::now();
+  door.sendAsCaller(std::string(20, '\0') + "R");
+  const auto deadline = sent + std::chrono::seconds(3);
+  while (countOf(door.callerBytes(), kLetterBoard) == boards && std::chrono::steady_clock::now() < deadline)
+    door.waitForCaller("\x01", std::chrono::milliseconds(20));
+  EXPECT_GT(countOf(door.callerBytes(), kLetterBoard), boards);
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1500));
+  door.hangUp();
+  EXPECT_EQ(door.waitForExit(), 0);
+}
+
+// DOOR32.SYS naming a descriptor that is not open: the caller is not there,
+// and the door leaves at once instead of polling a dead handle.
+TEST(WholeRun, Door32HandleThatIsNotOpenEndsTheSessionAtOnce) {
+  GameDir game;
+  game.configure("door32.sys");
+  const std::string text = "2\r\n250\r\n38400\r\nTest BBS 1.0\r\n12\r\nNo Handle\r\nnoh\r\n30\r\n45\r\n1\r\n3\r\n";
+  writeFile(game.path("door32.sys"), text);
+  const auto started = std::chrono::steady_clock::now();
+  DoorProcess door(game.door());
+  ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_EQ(readFile(game.path("door32.sys")), text);
+  EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
+}
+
+// A BBS that writes COM0: for a caller on a terminal and starts the door with
+// /FD: the caller still plays over the standard streams, a hang-up is seen,
+// and the drop file goes back as read but for the minutes left.
+TEST(WholeRun, FossilDoorWithALocalDropFilePlaysOverTheStandardStreams) {
+  GameDir game;
+  std::string doorSys = doorSysText("COM ZERO", 60);
+  doorSys.replace(0, 5, "COM0:");
+  writeFile(game.path("DOOR.SYS"), doorSys);
+  DoorProcess door(game.door());
+  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+  door.sendAsCaller("\r");
+  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  const auto gone = std::chrono::steady_clock::now();
+  door.hangUp();
+  ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - gone, std::chrono::seconds(2));
+  const auto before = linesOf(doorSys);
+  const auto after = linesOf(readFile(game.path("DOOR.SYS")));
+  ASSERT_EQ(after.size(), 52u);
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i == 18) continue;
+    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+  }
+  EXPECT_TRUE(after[18] == "60" || after[18] == "59") << after[18];
 }
 
 }  // namespace
