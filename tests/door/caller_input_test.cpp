@@ -173,6 +173,8 @@ struct RedrawCase {
   std::vector<string> wakes;  // the clock at each wait, from 14:03:22
   std::vector<int> minutesLeft;  // as last computed then
 };
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StatusRedrawWakes : public ::testing::TestWithParam<RedrawCase> {};
 
@@ -216,6 +218,8 @@ struct GuardCase {
   int statusLinesOff;
   bool refreshable;
 };
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
+
 
 struct GuardRun {
   int exitCode;

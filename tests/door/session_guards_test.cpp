@@ -178,6 +178,8 @@ struct GoneCase {
   const char* name;
   void (*hangUp)(DoorSession&);
 };
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
 
 class GoneDuringAStep : public ::testing::TestWithParam<GoneCase> {};
 

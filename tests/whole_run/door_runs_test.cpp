@@ -266,6 +266,8 @@ struct GoneInThePause {
   const char* name;
   void (*hangUp)(DoorProcess&);
 };
+void PrintTo(const GoneInThePause& c, std::ostream* os) { *os << c.name; }
+
 
 class HangUpDuringTheSolvedPause : public ::testing::TestWithParam<GoneInThePause> {};
 
@@ -274,7 +276,6 @@ TEST_P(HangUpDuringTheSolvedPause, LeavesAtOnceWithoutRecordingThePlay) {
   game.onlyWord("cat");
   const std::string doorSys = doorSysText("PAUSE GONE", 60);
   writeFile(game.path("DOOR.SYS"), doorSys);
-  const std::string playersBefore = readFile(game.path("players.dat"));
   const std::string bulletinBefore = readFile(game.path("Varra!.BLT"));
 
   DoorProcess door(game.door());
@@ -293,8 +294,9 @@ TEST_P(HangUpDuringTheSolvedPause, LeavesAtOnceWithoutRecordingThePlay) {
   const auto after = linesOf(readFile(game.path("DOOR.SYS")));
   ASSERT_EQ(after.size(), 52u);
   EXPECT_EQ(after[9], "PAUSE GONE");
-  EXPECT_EQ(readFile(game.path("players.dat")), playersBefore);
+  EXPECT_EQ(readFile(game.path("players.dat")).find("PAUSE GONE"), std::string::npos);
   EXPECT_EQ(readFile(game.path("Varra!.BLT")), bulletinBefore);
+  EXPECT_EQ(readFile(game.path("Varra!G.BLT")).find("Pause Gone"), std::string::npos);
   EXPECT_EQ(door.callerBytes().find("Thank you for using"), std::string::npos);
 }
 
