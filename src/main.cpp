@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   }
   const std::string commandLine = varra::commandLineText(arguments);
   int exitCode = 0;
+  std::string standardError;
   try {
     auto platform = varra::RealPlatform::create(commandLine);
     varra::Session session(platform->services());
@@ -29,12 +30,15 @@ int main(int argc, char** argv) {
     } catch (const varra::ProgramEnd& end) {
       platform->present();
       exitCode = end.exitCode;
+      standardError = end.standardError;
     }
   } catch (const varra::ProgramEnd& end) {
     exitCode = end.exitCode;
+    standardError = end.standardError;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "varra: %s\n", e.what());
     exitCode = 0;
   }
+  std::fputs(standardError.c_str(), stderr);
   return exitCode;
 }

@@ -89,11 +89,14 @@ void reportError(Session& session, int number, int step) {
   }
   showReport(session.screen(), number);
   session.platform.idle.sleepTicks(kWaitTicks, true);
+  const std::string line = errorReportLine(number, step, session.now());
   try {
-    session.files().append(std::string(kErrorFile),
-                           errorReportLine(number, step, session.now()) + "\r\n");
-  } catch (const std::exception&) {
-    // A failure of the report's own file is not reported again.
+    session.files().append(std::string(kErrorFile), line + "\r\n");
+  } catch (const std::exception& e) {
+    // The game directory is not writable or the disk is full: the sysop
+    // learns of the failure (and of this one) on standard error instead.
+    throw ProgramEnd{0, line + "\nVestibule: the line above is not in " + std::string(kErrorFile) +
+                            " (" + e.what() + ")\n"};
   }
   throw ProgramEnd{0};
 }

@@ -18,7 +18,8 @@ std::string signedNumberText(long long value);
 // bright white on red; cells of clear dots are left as they are.
 void drawLargeError(LocalScreen& screen);
 
-// Shows the failure, appends it to VESTIB.ERR and ends the program.
+// Shows the failure, appends it to VESTIB.ERR and ends the program. When
+// VESTIB.ERR cannot be written, the line goes to standard error at the end.
 [[noreturn]] void reportError(Session& session, int number, int step);
 
 }  // namespace varra

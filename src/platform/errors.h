@@ -42,6 +42,9 @@ class PlatformError : public std::runtime_error {
 // std::exception so that no generic handler swallows it.
 struct ProgramEnd {
   int exitCode = 0;
+  // Lines for standard error, written once the local screen has been given
+  // back, so that no drawing covers them.
+  std::string standardError = {};
 };
 
 // Maps an errno value onto the error numbers above.

@@ -125,7 +125,8 @@ std::string lowerAsciiText(std::string text) {
 }
 
 // A file beside `target` under a name no other node picks, removed again
-// unless it has been renamed over the target.
+// unless it has been renamed over the target. valid() is false when the
+// directory takes no new file; error() then tells why.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const fs::path& target) {
@@ -142,9 +143,9 @@ class TemporaryFile {
         path_ = std::move(candidate);
         return;
       }
-      if (errno != EEXIST) break;
+      error_ = errno;
+      if (error_ != EEXIST) return;
     }
-    fail(target, errno, "writing");
   }
   ~TemporaryFile() {
     fd_.reset();
@@ -153,19 +154,30 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+  bool valid() const { return fd_.valid(); }
+  int error() const { return error_; }
   int fd() const { return fd_.get(); }
 
-  // Flushes the contents to the disk, then puts the file in the target's place.
-  void commit(const fs::path& target) {
+  // Flushes the contents to the disk, then puts the file in the target's
+  // place. Gives 0, or the errno of a rename the directory refused.
+  int commit(const fs::path& target) {
     if (::fsync(fd_.get()) != 0 && errno != EINVAL) fail(target, errno, "writing");
     fd_.reset();
-    if (::rename(path_.c_str(), target.c_str()) != 0) fail(target, errno, "writing");
+    if (::rename(path_.c_str(), target.c_str()) != 0) {
+      if (!isRefusal(errno)) fail(target, errno, "writing");
+      return errno;
+    }
     path_.clear();
+    return 0;
   }
+
+  // The directory (or a sticky bit on it) refuses this user a new entry.
+  static bool isRefusal(int err) { return err == EACCES || err == EPERM; }
 
  private:
   fs::path path_;
   UniqueFd fd_;
+  int error_ = 0;
 };
 
 // Behind a symbolic link the sysop made, the file it points at is replaced,
@@ -177,12 +189,45 @@ fs::path replacementTarget(const fs::path& path) {
   return ec ? path : real;
 }
 
-// A device or pipe cannot be replaced, only written.
-void writeInPlace(const fs::path& path, std::string_view bytes) {
-  const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_TRUNC, "writing");
-  writeAt(fd.get(), path, bytes, 0, false);
+// Waits for a lock on an open file itself; a signal (a hang-up) interrupts
+// the wait and it goes on. Held for one read or one write only.
+void lockOpenFile(int fd, int operation, const fs::path& path) {
+  while (::flock(fd, operation) != 0) {
+    if (errno != EINTR) fail(path, errno, "locking");
+  }
 }
 
+// Writes over the file's own bytes, under the file's own lock, which this
+// program's readers take too: none of them sees the file half written. New
+// bytes go over the old before the file is cut to their length, so the file
+// is never empty on the way. A device or pipe is simply written.
+void writeInPlace(const fs::path& path, std::string_view bytes) {
+  const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) fail(path, errno, "writing");
+  if (!S_ISREG(st.st_mode)) return writeAt(fd.get(), path, bytes, 0, false);
+  lockOpenFile(fd.get(), LOCK_EX, path);
+  writeAt(fd.get(), path, bytes, 0, true);
+  if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) fail(path, errno, "writing");
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(path, errno, "writing");
+}
+
+// Gives the new file the old one's group and, where this user may, its
+// owner; then its mode (after the owner, which would clear a set-group-ID
+// bit). False when the group cannot be kept: another node of that group
+// could not write the file afterwards.
+bool takeOver(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    return false;
+  struct stat now;
+  if (::fstat(fd, &now) != 0 || now.st_gid != old.st_gid) return false;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// A whole file is put in place at once where the directory allows it; where
+// it takes no new file for this user, or the new file could not keep the
+// old one's group, the file is written in place instead: a replacement never
+// needs more rights than a write in place would.
 void replaceFile(const fs::path& path, std::string_view bytes) {
   const fs::path target = replacementTarget(path);
   struct stat old;
@@ -191,15 +236,13 @@ void replaceFile(const fs::path& path, std::string_view bytes) {
   // A file this process may not write stays refused, as an in-place write would be.
   if (existed) openPath(target, O_WRONLY | O_NONBLOCK, "writing");
   TemporaryFile temp(target);
-  if (existed) {
-    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) fail(target, errno, "writing");
-    // Only a privileged run can give the file back to its owner; others keep it.
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-      [[maybe_unused]] const int ignored = ::fchown(temp.fd(), old.st_uid, old.st_gid);
-    }
+  if (!temp.valid()) {
+    if (existed && TemporaryFile::isRefusal(temp.error())) return writeInPlace(target, bytes);
+    fail(target, temp.error(), "writing");
   }
+  if (existed && S_ISREG(old.st_mode) && !takeOver(temp.fd(), old)) return writeInPlace(target, bytes);
   writeAt(temp.fd(), target, bytes, 0, false);
-  temp.commit(target);
+  if (temp.commit(target) != 0) writeInPlace(target, bytes);
 }
 
 // Byte offset of a record, or error 63 for a number that has none.
@@ -252,9 +295,13 @@ std::vector<std::string> Files::readLines(const std::string& name) const {
   return lines;
 }
 
+// Under the file's own shared lock: a node writing the file in place holds
+// it exclusively until the whole new contents are there.
 std::string Files::readAll(const std::string& name) const {
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_RDONLY, "reading");
+  struct stat st;
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) lockOpenFile(fd.get(), LOCK_SH, path);
   return readAt(fd.get(), path, 0, std::numeric_limits<size_t>::max());
 }
 

@@ -10,8 +10,10 @@
 // Several nodes of a BBS run the door in one directory at once, so: a whole
 // file is replaced by renaming a finished temporary file over it (a reader
 // sees the old or the new file, never part of one, and a kill leaves one of
-// the two); an append is one write in append mode; and a read-modify-write
-// step holds a FileLock on the file it changes.
+// the two), or, where that would need more rights than writing the file,
+// written in place under the file's own lock, which readers take too; an
+// append is one write in append mode; and a read-modify-write step holds a
+// FileLock on the file it changes.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -59,9 +61,12 @@ class Files {
   void writeLines(const std::string& name, const std::vector<std::string>& lines) const;
   // Replaces the file at once: the bytes go to a temporary file beside it,
   // are flushed to the disk and renamed over it. The file keeps its spelling,
-  // its permission bits and, behind a symbolic link, its real place; a file
-  // this process may not write is refused (70) as before. On failure the old
-  // file stays as it was and the temporary file is gone.
+  // its mode, its group, its owner where this user may give it back, and,
+  // behind a symbolic link, its real place; a file this process may not
+  // write is refused (70). Where the directory takes no new file from this
+  // user, or the new file could not keep the group, the file is written in
+  // place instead. On failure of a replacement the old file stays as it was
+  // and the temporary file is gone.
   void writeAll(const std::string& name, const std::string& bytes) const;
   // Appends bytes in one write in append mode, creating the file when missing.
   void append(const std::string& name, const std::string& bytes) const;

@@ -193,6 +193,32 @@ void deleteFile(Session& session, const char* name) {
   }
 }
 
+// Nodes may be playing: each file is reset under its lock, taken in the order
+// the game takes them. Every lock is given back before the utility waits for
+// the sysop again, or a caller entering the door meanwhile would wait too.
+void resetFilesForNewStart(Game& game) {
+  Session& session = game.session;
+  const FileLock settingsHeld = lockSettings(game);
+  say(session, kGrey, "Resetting Who Played Today File.....");
+  {
+    const FileLock held = session.files().lock(kTodayFile);
+    session.files().writeLines(kTodayFile, {"\"Joe Nobody\""});
+  }
+  say(session, kGrey, "Resetting Player Records.....");
+  {
+    const FileLock held = session.files().lock(kPlayersFile);
+    deleteFile(session, kPlayersFile);
+  }
+  say(session, kGrey, "Deleting Bulletins.....");
+  {
+    const FileLock held = session.files().lock(kTopTenDataFile);
+    deleteFile(session, kTopTenDataFile);
+  }
+  say(session, kGrey, "Deleting Log File.....");
+  deleteFile(session, kLogFile);
+  writeSettings(game, settingsHeld);
+}
+
 [[noreturn]] void stop(Session& session, const std::string& why) {
   finishLine(session);
   say(session, kGrey, "Varra! Utility stopped: " + why);
@@ -249,27 +275,7 @@ void resetFromScratch(Game& game) {
   say(session, kGrey, "Resetting Maintenance Dates.....");
   s.maintenanceDate = today;
   s.maintenanceMonth = realFromItem(today.substr(0, 2));
-  // Nodes may be playing: each file is reset under its lock, taken in the
-  // order the game takes them.
-  const FileLock settingsHeld = lockSettings(game);
-  say(session, kGrey, "Resetting Who Played Today File.....");
-  {
-    const FileLock held = session.files().lock(kTodayFile);
-    session.files().writeLines(kTodayFile, {"\"Joe Nobody\""});
-  }
-  say(session, kGrey, "Resetting Player Records.....");
-  {
-    const FileLock held = session.files().lock(kPlayersFile);
-    deleteFile(session, kPlayersFile);
-  }
-  say(session, kGrey, "Deleting Bulletins.....");
-  {
-    const FileLock held = session.files().lock(kTopTenDataFile);
-    deleteFile(session, kTopTenDataFile);
-  }
-  say(session, kGrey, "Deleting Log File.....");
-  deleteFile(session, kLogFile);
-  writeSettings(game, settingsHeld);
+  resetFilesForNewStart(game);
   say(session, kGrey, "Complete!!");
   ask(session, kGrey, "PRESS [ENTER] TO CONTINUE", AnswerKind::Text);
 }

@@ -144,10 +144,33 @@ TEST_F(ReportError, StartUpStepsSwitchToALocalSessionWithTheDisplayOn) {
   }
 }
 
-TEST_F(ReportError, AFailingErrorFileEndsTheProgramWithoutAnotherReport) {
+// VESTIB.ERR that cannot be written (here a directory in its place): the
+// line goes to standard error at the end, with why the file did not take it.
+TEST_F(ReportError, AFailingErrorFileEndsTheProgramWithTheLineForStandardError) {
   std::filesystem::create_directory(tp.path("VESTIB.ERR"));
-  EXPECT_EQ(report(53, 30), 0);
+  ProgramEnd end{-1};
+  try {
+    reportError(tp.session, 53, 30);
+  } catch (const ProgramEnd& thrown) {
+    end = thrown;
+  }
+  EXPECT_EQ(end.exitCode, 0);
   EXPECT_EQ(tp.screen.bellCount(), 1);
+  const std::string line = "Vestibule: ERROR #  53  in Line 30  ON 12-25-1995 AT 14:03:24\n";
+  EXPECT_EQ(end.standardError.rfind(line, 0), 0u) << end.standardError;
+  EXPECT_NE(end.standardError.find("not in VESTIB.ERR ("), std::string::npos);
+  EXPECT_NE(end.standardError.find(tp.path("VESTIB.ERR").string()), std::string::npos);
+}
+
+TEST_F(ReportError, AWrittenReportLeavesStandardErrorAlone) {
+  ProgramEnd end{-1, "untouched"};
+  try {
+    reportError(tp.session, 53, 30);
+  } catch (const ProgramEnd& thrown) {
+    end = thrown;
+  }
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(end.standardError, "");
 }
 
 TEST_F(ReportError, LocalScreenShowsBellLettersAndMessage) {

@@ -1,6 +1,7 @@
 // Several nodes in one game directory: locks, whole-file replacement and
 // appends, tried with real processes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -250,19 +251,129 @@ TEST_F(FilesLockTest, AFailedRewriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"DOOR.SYS"});
 }
 
-TEST_F(FilesLockTest, AnUnwritableDirectoryLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+// Node users: each with a primary group of its own and the BBS's group
+// beside it. Root switches to them in a child process.
+constexpr gid_t kBbsGroup = 64000;
+constexpr uid_t kNode1 = 64001, kNode2 = 64002;
+
+template <typename Body>
+int asNodeUser(uid_t uid, Body&& body) {
+  return exitCodeOf(spawn([&] {
+    const gid_t groups[] = {static_cast<gid_t>(uid), kBbsGroup};
+    if (::setgroups(2, groups) != 0 || ::setresgid(groups[0], groups[0], groups[0]) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+      return 98;
+    return body();
+  }));
+}
+
+// 0 when the write succeeded, else the error number.
+int writeNumber(const Files& files, const std::string& name, const std::string& bytes) {
+  try {
+    files.writeAll(name, bytes);
+  } catch (const PlatformError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+void giveTo(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+  ASSERT_EQ(::chown(path.c_str(), uid, gid), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+struct stat statOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+#define NEEDS_ROOT() \
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as node users"
+
+// A node directory of the BBS's own, the drop file in it writable by the door:
+// the file is written in place, and no new file appears in the directory.
+TEST_F(FilesLockTest, ADropFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  NEEDS_ROOT();
+  fs::create_directories(at("node1"));
+  put(at("node1/DOOR.SYS"), "COM1:\r\nan old line longer than the new\r\n");
+  giveTo(at("node1/DOOR.SYS"), 0, kBbsGroup, 0664);
+  const ino_t inode = statOf(at("node1/DOOR.SYS")).st_ino;
+  EXPECT_EQ(asNodeUser(kNode1, [&] { return writeNumber(files, "NODE1/door.sys", "COM1:\r\nnew\r\n"); }), 0);
+  EXPECT_EQ(get(at("node1/DOOR.SYS")), "COM1:\r\nnew\r\n");
+  EXPECT_EQ(entries(at("node1")), std::vector<std::string>{"DOOR.SYS"});
+  const struct stat st = statOf(at("node1/DOOR.SYS"));
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, kBbsGroup);
+}
+
+// Nodes of two users of one group, in a directory without the set-group-ID
+// bit: each replacement keeps the group and the mode, so the other node can
+// write the file next.
+TEST_F(FilesLockTest, TwoUsersOfOneGroupReplaceAFileInTurn) {
+  NEEDS_ROOT();
+  giveTo(dir.path(), 0, kBbsGroup, 0775);
+  put(at("sysop.cfg"), "0");
+  giveTo(at("sysop.cfg"), 0, kBbsGroup, 0664);
+  const std::pair<uid_t, const char*> turns[] = {{kNode1, "1"}, {kNode2, "2"}, {kNode1, "3"}};
+  for (const auto& [user, bytes] : turns) {
+    SCOPED_TRACE(user);
+    EXPECT_EQ(asNodeUser(user, [&] { return writeNumber(files, "SYSOP.CFG", bytes); }), 0);
+    EXPECT_EQ(get(at("sysop.cfg")), bytes);
+    const struct stat st = statOf(at("sysop.cfg"));
+    EXPECT_EQ(st.st_gid, kBbsGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+  }
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"sysop.cfg"});
+}
+
+// A file whose group the writer is not in cannot keep its group in a new
+// file: it is written in place, and keeps owner, group and mode.
+TEST_F(FilesLockTest, AFileOfAGroupTheWriterIsNotInIsWrittenInPlace) {
+  NEEDS_ROOT();
+  giveTo(dir.path(), 0, 0, 0777);
+  put(at("shared.dat"), "old");
+  giveTo(at("shared.dat"), 0, 12345, 0666);
+  EXPECT_EQ(asNodeUser(kNode1, [&] { return writeNumber(files, "shared.dat", "new"); }), 0);
+  EXPECT_EQ(get(at("shared.dat")), "new");
+  const struct stat st = statOf(at("shared.dat"));
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 12345u);
+}
+
+// Bulletin copies into a text directory of the BBS's: an existing target the
+// door may write is updated; a missing one cannot be created (70).
+TEST_F(FilesLockTest, BulletinCopiesIntoADirectoryThatTakesNoNewFile) {
+  NEEDS_ROOT();
+  put(at("Varra!.BLT"), "the bulletin\r\n");
+  fs::create_directories(at("texts"));
+  put(at("texts/varra.asc"), "an older and longer bulletin\r\n");
+  giveTo(at("texts/varra.asc"), 0, kBbsGroup, 0664);
+  const int result = asNodeUser(kNode1, [&] {
+    files.copy("varra!.blt", "TEXTS/VARRA.ASC");
+    try {
+      files.copy("varra!.blt", "texts/new.asc");
+    } catch (const PlatformError& e) {
+      return e.number() == errnum::PermissionDenied ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(get(at("texts/varra.asc")), "the bulletin\r\n");
+  EXPECT_EQ(entries(at("texts")), std::vector<std::string>{"varra.asc"});
+  EXPECT_EQ(statOf(at("texts/varra.asc")).st_gid, kBbsGroup);
+}
+
+// A file the user may not write, in a directory that takes no new file
+// either: refused (70), the old file left as it was.
+TEST_F(FilesLockTest, AnUnwritableFileInAnUnwritableDirectoryIsRefused) {
+  NEEDS_ROOT();
   fs::create_directories(at("node1"));
   put(at("node1/door.sys"), "old");
-  ::chmod(at("node1").c_str(), 0555);
-  int number = 0;
-  try {
-    files.writeAll("NODE1/DOOR.SYS", "new");
-  } catch (const PlatformError& e) {
-    number = e.number();
-  }
-  ::chmod(at("node1").c_str(), 0755);
-  EXPECT_EQ(number, errnum::PermissionDenied);
+  giveTo(at("node1/door.sys"), 0, 0, 0644);
+  EXPECT_EQ(asNodeUser(kNode1, [&] { return writeNumber(files, "NODE1/DOOR.SYS", "new"); }),
+            errnum::PermissionDenied);
   EXPECT_EQ(get(at("node1/door.sys")), "old");
   EXPECT_EQ(entries(at("node1")), std::vector<std::string>{"door.sys"});
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "support/file_bytes.h"
+#include "support/file_locks.h"
 #include "support/test_platform.h"
 
 namespace varra {
@@ -112,6 +113,25 @@ TEST_F(SetupUtility, ResetFromScratch) {
   }
   EXPECT_EQ(file("Varra!.BLT"), "plain");
   EXPECT_EQ(file("Varra!G.BLT"), "colour");
+}
+
+// A door started while the utility waits for the sysop must not wait with
+// it: every lock of the reset is given back before the prompt.
+TEST_F(SetupUtility, ResetHoldsNoLockWhileItWaitsForEnter) {
+  bool prompted = false;
+  std::vector<std::string> held;
+  std::string shown;
+  p.screen.setTextObserver([&](std::string_view text) {
+    shown += text;
+    if (prompted || shown.find("PRESS [ENTER]") == std::string::npos) return;
+    prompted = true;
+    for (const char* name : {"sysop.cfg", "today.dat", "players.dat", "varra!.bul"}) {
+      if (!testing::lockIsFree(p.path(std::string(name) + ".lck"))) held.emplace_back(name);
+    }
+  });
+  EXPECT_EQ(run("1\r\r4\r"), 0);
+  EXPECT_TRUE(prompted);
+  EXPECT_EQ(held, std::vector<std::string>{});
 }
 
 TEST_F(SetupUtility, ResetWithNothingToDeleteGoesOn) {

@@ -1,11 +1,13 @@
 #include "whole_run/door_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -77,6 +79,8 @@ DoorProcess::DoorProcess(const Options& options) {
   }
   int pipeEnds[2] = {-1, -1};
   if (options.pipedInput && pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  int errorEnds[2] = {-1, -1};
+  if (options.keepStandardError && pipe(errorEnds) != 0) throw std::runtime_error("pipe");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
@@ -101,10 +105,23 @@ DoorProcess::DoorProcess(const Options& options) {
       dup2(pipeEnds[0], 0);
       close(pipeEnds[1]);
     }
-    dup2(devnull, 2);
+    if (options.keepStandardError) {
+      dup2(errorEnds[1], 2);
+      close(errorEnds[0]);
+    } else {
+      dup2(devnull, 2);
+    }
     if (options.standardStreamsClosed) {
       close(0);
       close(1);
+    }
+    ::umask(options.umask);
+    if (options.user) {
+      const std::vector<gid_t> groups(options.user->groups.begin(), options.user->groups.end());
+      if (groups.empty() || setgroups(groups.size(), groups.data()) != 0 ||
+          setresgid(groups[0], groups[0], groups[0]) != 0 ||
+          setresuid(options.user->uid, options.user->uid, options.user->uid) != 0)
+        _exit(125);
     }
     if (chdir(options.gameDir.c_str()) != 0) _exit(126);
     // Scripted answers to the setup utility come on its own console.
@@ -126,6 +143,11 @@ DoorProcess::DoorProcess(const Options& options) {
   }
   close(callerChild);
   if (consoleSlave >= 0) close(consoleSlave);
+  if (options.keepStandardError) {
+    close(errorEnds[1]);
+    errorFd_ = errorEnds[0];
+    fcntl(errorFd_, F_SETFL, fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
+  }
   if (options.pipedInput) {
     close(pipeEnds[0]);
     writeAllTo(pipeEnds[1], *options.pipedInput);
@@ -145,6 +167,7 @@ DoorProcess::~DoorProcess() {
   if (consoleFd_ >= 0) close(consoleFd_);
   if (bbsFd_ >= 0) close(bbsFd_);
   if (bbsSlaveFd_ >= 0) close(bbsSlaveFd_);
+  if (errorFd_ >= 0) close(errorFd_);
 }
 
 void DoorProcess::signal(int number) {
@@ -179,6 +202,11 @@ void DoorProcess::pump(int fd, std::string& into) {
 const std::string& DoorProcess::callerBytes() {
   pump(callerFd_, callerBytes_);
   return callerBytes_;
+}
+
+const std::string& DoorProcess::standardErrorBytes() {
+  pump(errorFd_, errorBytes_);
+  return errorBytes_;
 }
 
 const std::string& DoorProcess::consoleBytes() {
@@ -232,11 +260,13 @@ int DoorProcess::waitForExit(std::chrono::milliseconds timeout) {
   for (;;) {
     pump(callerFd_, callerBytes_);
     pump(consoleFd_, consoleBytes_);
+    pump(errorFd_, errorBytes_);
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       pump(callerFd_, callerBytes_);
+      pump(errorFd_, errorBytes_);
       return exitCode_;
     }
     if (Clock::now() > deadline) {

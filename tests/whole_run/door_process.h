@@ -37,6 +37,16 @@ class DoorProcess {
     // Standard input and output closed, as some BBSes start a door.
     bool standardStreamsClosed = false;
     std::map<std::string, std::string> environment;
+    // The program runs as this user (the test runs as root), with these
+    // groups, the first its primary group.
+    struct User {
+      unsigned uid = 0;
+      std::vector<unsigned> groups;
+    };
+    std::optional<User> user;
+    unsigned umask = 022;
+    // Keeps what the program writes on standard error (else it goes nowhere).
+    bool keepStandardError = false;
 
     static Options in(std::filesystem::path dir, std::vector<std::string> arguments) {
       Options o;
@@ -63,6 +73,8 @@ class DoorProcess {
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool waitForConsole(const std::string& needle,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // What the program wrote on standard error (complete once it has ended).
+  const std::string& standardErrorBytes();
   // The sysop's terminal is in its normal line mode (echo, line editing).
   bool consoleInLineMode() const;
   // Closes the caller's end: a hang-up.
@@ -83,12 +95,14 @@ class DoorProcess {
   int pid_ = -1;
   int callerFd_ = -1;
   int consoleFd_ = -1;
+  int errorFd_ = -1;
   int bbsFd_ = -1;
   int bbsSlaveFd_ = -1;
   std::string bbsModesBefore_;
   int exitCode_ = -2;
   std::string callerBytes_;
   std::string consoleBytes_;
+  std::string errorBytes_;
 };
 
 // The caller's screen as an independent terminal emulator (libvterm) shows it.

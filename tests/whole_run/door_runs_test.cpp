@@ -2,6 +2,8 @@
 // scripted; afterwards the files it leaves are checked.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -393,6 +395,128 @@ TEST(WholeRun, ClosedStandardStreamsAreNoDriverNotTheCaller) {
   ASSERT_EQ(door.waitForExit(), 0);
   EXPECT_EQ(linesOf(readFile(game.path("DOOR.SYS"))).size(), 52u);
   EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
+}
+
+// Node users for the runs below: each with a primary group of its own and
+// the BBS's group beside it, as a sysop sets nodes up.
+constexpr unsigned kBbsGroup = 64000;
+DoorProcess::Options::User nodeUser(unsigned n) { return {kBbsGroup + n, {kBbsGroup + n, kBbsGroup}}; }
+
+// A game directory set up for nodes of several users, as docs/sysop.md says:
+// the BBS's group, set-group-ID directory, files writable by the group.
+void shareWithTheGroup(const fs::path& dir) {
+  ASSERT_EQ(::chown(dir.c_str(), 0, kBbsGroup), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 02775), 0);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, kBbsGroup), 0);
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0664), 0);
+  }
+}
+
+struct stat statOf(const fs::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st;
+}
+
+// Nodes running as two users of one group play in turn. Each node's drop
+// file lies in a node directory of the BBS's own (root's), where the door may
+// write the file but create nothing, and the bulletins are copied into a text
+// directory of the same kind: every write keeps its file, owner and group.
+TEST(WholeRunUsers, NodesOfTwoUsersOfOneGroupPlayInTurn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the door as other users";
+  GameDir game;
+  const fs::path texts = game.path("bbs-texts");
+  fs::create_directories(texts);
+  for (const char* name : {"varra.ans", "varra.asc"}) {
+    writeFile(texts / name, "old");
+    ASSERT_EQ(::chown((texts / name).c_str(), 0, kBbsGroup), 0);
+    ASSERT_EQ(::chmod((texts / name).c_str(), 0664), 0);
+  }
+  std::string settings = readFile(game.path("sysop.cfg"));
+  settings = (texts / "varra.ans").string() + "\r\n" + (texts / "varra.asc").string() + "\r\n" +
+             settings.substr(settings.find("\r\n", settings.find("\r\n") + 2) + 2);
+  writeFile(game.path("sysop.cfg"), settings);
+  shareWithTheGroup(game.dir.path());
+  ASSERT_EQ(::chmod(texts.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(texts.c_str(), 0, 0), 0);
+
+  for (const unsigned node : {1u, 2u}) {
+    SCOPED_TRACE("node " + std::to_string(node));
+    const fs::path nodeDir = game.path("node" + std::to_string(node));
+    fs::create_directories(nodeDir);
+    const std::string doorSys = doorSysText("NODE" + std::to_string(node) + " CALLER", 60);
+    writeFile(nodeDir / "DOOR.SYS", doorSys);
+    ASSERT_EQ(::chown((nodeDir / "DOOR.SYS").c_str(), 0, kBbsGroup), 0);
+    ASSERT_EQ(::chmod((nodeDir / "DOOR.SYS").c_str(), 0664), 0);
+    game.configure("node" + std::to_string(node) + "/DOOR.SYS");
+
+    auto options = game.door();
+    options.user = nodeUser(node);
+    options.umask = 002;
+    options.keepStandardError = true;
+    DoorProcess door(options);
+    ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
+    door.sendAsCaller("\r");
+    ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+    door.sendAsCaller("Q");
+    ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+    door.sendAsCaller("N");
+    ASSERT_EQ(door.waitForExit(), 0);
+    EXPECT_EQ(door.standardErrorBytes(), "");
+    EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR"))) << readFile(game.path("VESTIB.ERR"));
+
+    EXPECT_NE(readFile(nodeDir / "DOOR.SYS"), "") << "written back";
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(nodeDir), {}).size(), 1u);
+    EXPECT_EQ(statOf(nodeDir / "DOOR.SYS").st_uid, 0u);
+    EXPECT_EQ(readFile(texts / "varra.ans"), readFile(game.path("Varra!G.BLT")));
+    EXPECT_EQ(readFile(texts / "varra.asc"), readFile(game.path("Varra!.BLT")));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(texts), {}).size(), 2u);
+    for (const char* name : {"sysop.cfg", "today.dat", "Varra!.BUL", "players.dat"}) {
+      EXPECT_EQ(statOf(game.path(name)).st_gid, kBbsGroup) << name;
+      EXPECT_EQ(statOf(game.path(name)).st_mode & 0777, 0664u) << name;
+    }
+    EXPECT_NE(readFile(game.path("today.dat")).find("\"NODE" + std::to_string(node) + " CALLER\""),
+              std::string::npos);
+  }
+}
+
+// A game directory the door's user may not write: the run ends with the
+// error report, and as VESTIB.ERR cannot be written, its line goes to
+// standard error. The exit code stays 0.
+TEST(WholeRunUsers, AReadOnlyGameDirectoryIsReportedOnStandardError) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the door as another user";
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("JOE CALLER", 60));
+  auto options = game.door();
+  options.user = nodeUser(1);
+  options.keepStandardError = true;
+  DoorProcess door(options);
+  ASSERT_EQ(door.waitForExit(), 0);
+  const std::string errors = door.standardErrorBytes();
+  EXPECT_EQ(errors.rfind("Vestibule: ERROR #  70  in Line ", 0), 0u) << errors;
+  EXPECT_NE(errors.find("VESTIB.ERR (appending to "), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
+}
+
+// The setup utility waiting for the sysop at "PRESS [ENTER]" after a reset
+// holds no lock: a caller entering the door meanwhile reaches the title.
+TEST(WholeRun, ADoorStartedWhileTheUtilityWaitsReachesTheTitle) {
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("JOE CALLER", 60));
+  auto utilityOptions = DoorProcess::Options::in(game.dir.path(), {"utility"});
+  utilityOptions.sysopConsole = true;
+  DoorProcess utility(utilityOptions);
+  ASSERT_TRUE(utility.waitForConsole("Selection"));
+  utility.sendAsSysop("1\r");
+  ASSERT_TRUE(utility.waitForConsole("CONTINUE"));  // of PRESS [ENTER] TO CONTINUE
+
+  DoorProcess door(game.door());
+  EXPECT_TRUE(door.waitForCaller(kEnterPrompt, std::chrono::seconds(5)));
+  door.hangUp();
+  EXPECT_EQ(door.waitForExit(), 0);
+  utility.sendAsSysop("\r4\r");
+  EXPECT_EQ(utility.waitForExit(), 0);
 }
 
 }  // namespace
