@@ -56,9 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       p.line().carrier = false;  // all said: the caller hangs up
   };
   const int length = 1 + options % 64;
-  const int echo = options & 64 ? 1 : 0;
+  const bool echo = (options & 64) != 0;
   varra::fuzzing::untilProgramEnd([&] {
-    for (;;) varra::readInput(p.session, length, 300, 15, 0, 1, "> ", 14, 0, 0, 0, echo);
+    for (;;) {
+      varra::readInput(p.session, {.maxLength = length,
+                                   .timeLimit = 300,
+                                   .echoFg = 15,
+                                   .prompt = "> ",
+                                   .promptFg = 14,
+                                   .echo = echo});
+    }
   });
   varra::fuzzing::checkRendered(std::nullopt, p.screen);
   return 0;

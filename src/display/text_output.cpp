@@ -53,11 +53,11 @@ std::string sequence(const CallerSession& caller, int colour, int bg, bool blink
   return colour <= 7 ? blinking : s + blinking;
 }
 
-std::string withCase(std::string_view text, int caseMode) {
+std::string withCase(std::string_view text, LetterCase letterCase) {
   std::string out(text);
   for (char& c : out) {
-    if (caseMode == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (caseMode == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (letterCase == LetterCase::Upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (letterCase == LetterCase::Lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }
@@ -145,20 +145,19 @@ ColourSequence colourSequence(const CallerSession& caller, int fg, int bg) {
   return s;
 }
 
-void showText(Session& session, std::string_view text, int fg, int bg, int blink, int bell,
-              int row, int col, int newLine, int centre, int caseMode, int markup) {
+void showText(Session& session, std::string_view text, const TextOptions& options) {
   CallerSession& c = session.caller;
-  if (row != 0) c.cursorRow = static_cast<int16_t>(row);
-  if (col != 0) c.cursorCol = static_cast<int16_t>(col);
+  if (options.row != 0) c.cursorRow = static_cast<int16_t>(options.row);
+  if (options.col != 0) c.cursorCol = static_cast<int16_t>(options.col);
 
-  const std::string baseSequence = sequence(c, fg, bg, blink != 0);
-  Rendering rendering(baseSequence, withCase(text, caseMode));
-  if (markup != 0 && c.markupSuppressed == 0) rendering.renderCodes(c, bg, baseSequence);
+  const std::string baseSequence = sequence(c, options.fg, options.bg, options.blink);
+  Rendering rendering(baseSequence, withCase(text, options.letterCase));
+  if (options.markup && c.markupSuppressed == 0) rendering.renderCodes(c, options.bg, baseSequence);
   const std::string plain = rendering.plain();
 
   c.cursorRow = clamped(c.cursorRow, 1, kLastRow);
   c.cursorCol = clamped(c.cursorCol, 1, kLastCol);
-  if (centre == 1 && plain.size() <= 80) {
+  if (options.centre && plain.size() <= 80) {
     c.cursorCol = static_cast<int16_t>(std::max<int>(1, (80 - static_cast<int>(plain.size())) / 2));
   }
 
@@ -174,11 +173,11 @@ void showText(Session& session, std::string_view text, int fg, int bg, int blink
     session.screen().placeCursor(c.cursorRow, c.cursorCol);
     session.screen().write(out);
   }
-  if (c.localMode == 0) session.send(bell != 0 ? out + '\a' : out);
+  if (c.localMode == 0) session.send(options.bell ? out + '\a' : out);
 
   c.cursorCol = clamped(c.cursorCol + static_cast<int>(std::min<std::size_t>(plain.size(), 80)), 1,
                         kLastCol);
-  if (newLine != 0) newLines(session, 1);
+  if (options.newLine) newLines(session, 1);
   session.screen().setColours(15, 0);
   c.markupSuppressed = 0;
 }
@@ -241,10 +240,10 @@ void clearToEndOfLine(Session& session, int row, int col, int bg) {
     session.screen().write(erase);
   }
   if (c.localMode == 0) {
-    showText(session, "", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
+    showText(session, "", {.fg = 0, .row = row, .col = col});
     session.send(erase);
   }
-  showText(session, "", 0, 0, 0, 0, c.cursorRow, c.cursorCol, 0, 0, 0, 0);
+  showText(session, "", {.fg = 0});
   session.screen().placeCursor(c.cursorRow, c.cursorCol);
 }
 

@@ -16,8 +16,25 @@ struct ColourSequence {
 };
 ColourSequence colourSequence(const CallerSession& caller, int fg, int bg);
 
-void showText(Session& session, std::string_view text, int fg, int bg, int blink, int bell,
-              int row, int col, int newLine, int centre, int caseMode, int markup);
+enum class LetterCase : int { AsIs = 0, Upper = 1, Lower = -1 };
+
+// How showText draws its text. The defaults draw it bright white on black
+// where the cursor stands, exactly as given.
+struct TextOptions {
+  int fg = 15;            // PC colour 0-15; any other is bright white
+  int bg = 0;             // PC colour 1-7 shows; any other is black
+  bool blink = false;
+  bool bell = false;      // rung on the caller's side only, after the text
+  int row = 0;            // 0 keeps the cursor's row
+  int col = 0;            // 0 keeps the cursor's column
+  bool newLine = false;   // the cursor moves to the next line's start after
+  bool centre = false;    // centred on the row when it fits in 80 columns
+  LetterCase letterCase = LetterCase::AsIs;
+  bool markup = false;    // colour codes in the text are drawn, not shown
+};
+
+// An empty text moves both cursors to the tracked (or given) position in its colours.
+void showText(Session& session, std::string_view text, const TextOptions& options = {});
 void clearScreen(Session& session, int bg);
 void clearToEndOfLine(Session& session, int row, int col, int bg);
 void newLines(Session& session, int count);

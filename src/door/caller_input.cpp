@@ -70,15 +70,11 @@ PassInput takeInput(Session& session) {
   return in;
 }
 
-struct EchoOptions {
-  int maxLength, echoFg, echoBg, returnAtMax, echo;
-};
-
 // The line being typed: the text on the current screen line (inputText) and
 // the segments that word wrap moved off earlier lines.
 class LineEditor {
  public:
-  LineEditor(Session& session, const EchoOptions& options)
+  LineEditor(Session& session, const InputOptions& options)
       : session_(session), c_(session.caller), options_(options), startCol_(c_.cursorCol) {}
 
   void backspace() {
@@ -94,7 +90,7 @@ class LineEditor {
       const int lineStart = segments_.empty() ? startCol_ : 1;
       c_.cursorCol = static_cast<int16_t>(static_cast<int>(c_.inputText.size()) + lineStart);
       c_.cursorRow = static_cast<int16_t>(c_.cursorRow - 1);
-      showText(session_, "", 15, 0, 0, 0, c_.cursorRow, c_.cursorCol, 0, 0, 0, 0);
+      showText(session_, "");
     }
   }
 
@@ -102,15 +98,15 @@ class LineEditor {
   bool type(const std::string& ch) {
     c_.lastKeyTime = session_.secondsNow();
     c_.markupSuppressed = 1;
-    if (options_.maxLength > 0 && options_.returnAtMax == 0 && held() >= size_t(options_.maxLength)) {
-      showText(session_, "", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+    if (options_.maxLength > 0 && !options_.returnAtMax && held() >= size_t(options_.maxLength)) {
+      showText(session_, "", {.bell = true});
       return false;
     }
-    if (options_.echo == 1) showText(session_, ch, options_.echoFg, options_.echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (options_.echo) showText(session_, ch, {.fg = options_.echoFg, .bg = options_.echoBg});
     c_.markupSuppressed = 0;
     c_.inputText += ch;
     wrap();
-    return options_.maxLength > 0 && options_.returnAtMax == 1 && held() >= size_t(options_.maxLength);
+    return options_.maxLength > 0 && options_.returnAtMax && held() >= size_t(options_.maxLength);
   }
 
   std::string whole() const {
@@ -143,7 +139,7 @@ class LineEditor {
   // never moves the cursor, so it never wraps; after 20 wraps the line runs
   // on like a line without blanks.
   void wrap() {
-    if (options_.echo != 1 || c_.cursorCol < kLastCol || segments_.size() >= kMaxSegments) return;
+    if (!options_.echo || c_.cursorCol < kLastCol || segments_.size() >= kMaxSegments) return;
     const size_t blank = c_.inputText.rfind(' ');
     if (blank == std::string::npos) return;
     const std::string tail = c_.inputText.substr(blank + 1);
@@ -151,16 +147,16 @@ class LineEditor {
     segmentLength_ += blank + 1;
     c_.cursorCol = static_cast<int16_t>(c_.cursorCol - static_cast<int>(tail.size()));
     c_.markupSuppressed = 1;
-    showText(session_, std::string(tail.size(), ' '), options_.echoFg, options_.echoBg, 0, 0, c_.cursorRow,
-             c_.cursorCol, 1, 0, 0, 1);
+    showText(session_, std::string(tail.size(), ' '),
+             {.fg = options_.echoFg, .bg = options_.echoBg, .newLine = true, .markup = true});
     c_.markupSuppressed = 1;
-    showText(session_, tail, options_.echoFg, options_.echoBg, 0, 0, c_.cursorRow, c_.cursorCol, 0, 0, 0, 1);
+    showText(session_, tail, {.fg = options_.echoFg, .bg = options_.echoBg, .markup = true});
     c_.inputText = tail;
   }
 
   Session& session_;
   CallerSession& c_;
-  EchoOptions options_;
+  InputOptions options_;
   int startCol_;
   std::vector<std::string> segments_;
   size_t segmentLength_ = 0;
@@ -216,17 +212,20 @@ void endOfInput(Session& session, const LineEditor& editor) {
 
 }  // namespace
 
-void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, int echoBg,
-               int returnAtMax, std::string_view prompt, int promptFg, int promptBg, int row,
-               int col, int echo) {
+void readInput(Session& session, const InputOptions& options) {
   CallerSession& c = session.caller;
   session.screen().setCursorVisible(true);
   c.inputText.clear();
   int32_t start = session.secondsNow();
   c.lastKeyTime = start;
-  showText(session, prompt, promptFg, promptBg, 0, 0, row, col, 0, 0, 0, 1);
+  showText(session, options.prompt,
+           {.fg = options.promptFg,
+            .bg = options.promptBg,
+            .row = options.row,
+            .col = options.col,
+            .markup = true});
   // The line starts where the prompt left the cursor.
-  LineEditor editor(session, EchoOptions{maxLength, echoFg, echoBg, returnAtMax, echo});
+  LineEditor editor(session, options);
   StatusRedraw status;
   // The last wait ended on the caller's line hanging up or failing.
   bool lineGone = false;
@@ -262,7 +261,7 @@ void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, i
       if (spent > 0) start += spent;
     }
 
-    if (timeLimit != 0 && session.secondsNow() - start > std::abs(timeLimit)) {
+    if (options.timeLimit != 0 && session.secondsNow() - start > std::abs(options.timeLimit)) {
       c.inputText = "-1";
       return;
     }
@@ -272,7 +271,8 @@ void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, i
     if (lineGone) handleCarrierLoss(session);
     const int32_t now = session.secondsNow();
     const Wake wake =
-        session.platform.idle.untilInputOr(callerHandle(session), now, secondsUntilDue(session, now, start, timeLimit));
+        session.platform.idle.untilInputOr(callerHandle(session), now,
+                                           secondsUntilDue(session, now, start, options.timeLimit));
     lineGone = wake == Wake::CallerGone;
   }
 }
@@ -282,9 +282,10 @@ void waitForEnter(Session& session) {
   if (c.cursorRow == 23) newLines(session, 1);
   const int16_t row = c.cursorRow, col = c.cursorCol;
   clearToEndOfLine(session, 23, 1, 0);
-  showText(session, " Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  showText(session, " Press (%}ENTER}) to Continue ",
+           {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
   c.skipNextNewLine = 1;
-  readInput(session, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  readInput(session, {.maxLength = 80, .echoFg = 0, .returnAtMax = false, .echo = false});
   clearToEndOfLine(session, 23, 1, 0);
   c.cursorRow = row;
   c.cursorCol = col;
@@ -298,9 +299,10 @@ void waitForEnterOrExit(Session& session) {
     clearToEndOfLine(session, 23, 1, 0);
   }
   const int16_t row = c.cursorRow, col = c.cursorCol;
-  showText(session, " Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  showText(session, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+           {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
   c.skipNextNewLine = 1;
-  readInput(session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  readInput(session, {.echo = false});
   clearToEndOfLine(session, 23, 1, 0);
   c.cursorRow = row;
   c.cursorCol = col;

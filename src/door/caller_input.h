@@ -9,9 +9,23 @@
 
 namespace varra {
 
-void readInput(Session& session, int maxLength, int32_t timeLimit, int echoFg, int echoBg,
-               int returnAtMax, std::string_view prompt, int promptFg, int promptBg, int row,
-               int col, int echo);
+// How readInput takes a line. The defaults take one key, echoed bright
+// green, with no prompt and no time limit.
+struct InputOptions {
+  int maxLength = 1;           // 0: no limit
+  int32_t timeLimit = 0;       // seconds without a key before "-1"; 0: none
+  int echoFg = 10;
+  int echoBg = 0;
+  bool returnAtMax = true;     // done at maxLength keys; else further keys ring and are refused
+  std::string_view prompt{};   // shown first, colour codes drawn
+  int promptFg = 11;
+  int promptBg = 0;
+  int row = 0;                 // where the prompt goes; 0 keeps the cursor's row
+  int col = 0;                 // 0 keeps the cursor's column
+  bool echo = true;            // false: keys are taken unseen
+};
+
+void readInput(Session& session, const InputOptions& options = {});
 void waitForEnter(Session& session);
 void waitForEnterOrExit(Session& session);
 // Waits n x 18 ticks of the 18.2 Hz timer.

@@ -18,9 +18,9 @@ constexpr char kEscape = '\x1b';
 int minuteOfDay(const LocalTime& t) { return t.hour * 60 + t.minute; }
 std::string hoursAndMinutes(const LocalTime& t) { return timeText(t).substr(0, 5); }
 
-void showInColour(Session& session, const std::string& text, Attribute colour, int newLine) {
-  showText(session, text, colour.foreground(), colour.background(), colour.blink() ? 1 : 0, 0, 0, 0, newLine,
-           0, 0, 0);
+void showInColour(Session& session, const std::string& text, Attribute colour, bool newLine) {
+  showText(session, text,
+           {.fg = colour.foreground(), .bg = colour.background(), .blink = colour.blink(), .newLine = newLine});
 }
 
 // The interrupted input and where the caller's cursor stood.
@@ -37,7 +37,7 @@ void resume(Session& session, const ScreenCopy& copy, const Interrupted& before)
   repaintScreen(session, copy);
   c.cursorRow = before.row;
   c.cursorCol = before.col;
-  showText(session, "", 15, 0, 0, 0, c.cursorRow, c.cursorCol, 0, 0, 0, 0);
+  showText(session, "");
   c.inputText = before.inputText;
 }
 
@@ -63,12 +63,12 @@ void repaintScreen(Session& session, const ScreenCopy& copy) {
         run += static_cast<char>(cell.ch);
         continue;
       }
-      showInColour(session, run, current, 0);
-      showInColour(session, std::string(1, static_cast<char>(cell.ch)), cell.attr, 0);
+      showInColour(session, run, current, false);
+      showInColour(session, std::string(1, static_cast<char>(cell.ch)), cell.attr, false);
       run.clear();
       current = cell.attr;
     }
-    showInColour(session, run, current, row < kSessionRows ? 1 : 0);
+    showInColour(session, run, current, row < kSessionRows);
     run.clear();
   }
 }
@@ -82,22 +82,20 @@ void runChat(Session& session) {
 
   clearScreen(session, 0);
   const LocalTime start = session.now();
-  showText(session, "Sysop CHAT active at " + hoursAndMinutes(start), 15, 0, 0, 0, c.cursorRow, c.cursorCol, 1, 0,
-           0, 0);
+  showText(session, "Sysop CHAT active at " + hoursAndMinutes(start), {.newLine = true});
   c.chatActive = 1;
   c.cursorRow = 3;
   c.cursorCol = 1;
   for (;;) {
     session.screen().placeCursor(c.cursorRow, c.cursorCol);
     if (c.inputText == std::string(1, kEscape)) break;
-    readInput(session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    readInput(session, {.maxLength = 0});
   }
 
   c.inputText.clear();
   newLines(session, 2);
   const LocalTime end = session.now();
-  showText(session, "Sysop CHAT ended at " + hoursAndMinutes(end), 15, 0, 0, 0, c.cursorRow, c.cursorCol, 1, 0, 0,
-           0);
+  showText(session, "Sysop CHAT ended at " + hoursAndMinutes(end), {.newLine = true});
   // The caller gets the chat time back (across midnight the count is negative).
   adjustTime(session, -(minuteOfDay(end) - minuteOfDay(start)));
 
@@ -119,7 +117,7 @@ void runDosShell(Session& session) {
   const Interrupted before = interrupted(c);
 
   newLines(session, 1);
-  showText(session, "Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  showText(session, "Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
   newLines(session, 1);
   LocalScreen& screen = session.screen();
   screen.setWindow(1, kScreenRows);
@@ -131,7 +129,7 @@ void runDosShell(Session& session) {
 
   clearScreen(session, 0);
   newLines(session, 2);
-  showText(session, "I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  showText(session, "I'm back. Thanks for waiting!", {.fg = 11, .newLine = true, .centre = true});
   waitForEnter(session);
   resume(session, copy, before);
 }

@@ -40,11 +40,12 @@ constexpr std::array<WriteBack, 11> kWriteBacks = {{
 void showFarewell(Session& session) {
   const CallerSession& c = session.caller;
   newLines(session, 1);
-  showText(session, "Thank you for using ^" + c.programTitle + "^", 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+  showText(session, "Thank you for using ^" + c.programTitle + "^",
+           {.fg = 14, .newLine = true, .centre = true, .markup = true});
   newLines(session, 1);
-  showText(session, "Please wait while |" + trimmedBlanks(c.bbsName) + "| reloads.", 11, 0, 0, 0, 0, 0, 0, 1,
-           0, 1);
-  showText(session, " ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  showText(session, "Please wait while |" + trimmedBlanks(c.bbsName) + "| reloads.",
+           {.fg = 11, .centre = true, .markup = true});
+  showText(session, " ", {.newLine = true});
 }
 
 // A kind no writer knows (0 when no reader ran): the sysop is told, the

@@ -67,14 +67,14 @@ void showScreenFile(Session& session, const std::string& fileName, int waitAfter
   const std::string name = trimmedBlanks(fileName);
   if (!session.files().exists(name)) {
     newLines(session, 1);
-    showText(session, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    showText(session, "File not found!", {.fg = 12, .bell = true, .newLine = true, .centre = true});
     pauseSeconds(session, 2);
     return;
   }
   if (mode == 1) {
     clearScreen(session, 0);
   } else {
-    showText(session, "", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    showText(session, "", {.row = 1, .col = 1});
   }
   std::vector<std::string> lines;
   try {

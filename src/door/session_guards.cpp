@@ -53,14 +53,16 @@ std::string timeoutMessage(int timeoutSeconds) {
 
 [[noreturn]] void keyboardTimeout(Session& session) {
   newLines(session, 2);
-  showText(session, timeoutMessage(session.caller.keyboardTimeout), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  showText(session, timeoutMessage(session.caller.keyboardTimeout),
+           {.fg = 12, .bell = true, .newLine = true, .centre = true});
   pauseSeconds(session, 3);
   leaveDoor(session, "Y");
 }
 
 [[noreturn]] void timeExpired(Session& session) {
   newLines(session, 1);
-  showText(session, "Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  showText(session, "Sorry, but your time has expired!",
+           {.fg = 12, .bell = true, .newLine = true, .centre = true});
   leaveDoor(session, "Y");
 }
 

@@ -209,7 +209,8 @@ void openSessionPort(Session& session) {
     // is not open) is a caller already gone, not a missing driver.
     if (request.inheritedHandle >= 0) handleCarrierLoss(session);
     clearScreen(session, 0);
-    showText(session, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+    showText(session, "Fossil driver not initialized!",
+             {.fg = 12, .blink = true, .row = 10, .newLine = true, .centre = true});
     pauseSeconds(session, 5);
   }
 }

@@ -68,8 +68,8 @@ void prepareSession(Game& game) {
 // The out-of-plays path: nothing more is written.
 [[noreturn]] void refusePlay(Session& session) {
   clearScreen(session, 0);
-  showText(session, "You are out of plays for today! Try again tomorrow!", 12, 0, 1, 0, 12, 1, 0,
-           1, 0, 0);
+  showText(session, "You are out of plays for today! Try again tomorrow!",
+           {.fg = 12, .blink = true, .row = 12, .col = 1, .centre = true});
   pauseSeconds(session, 4);
   clearScreen(session, 0);
   leaveDoor(session, "Y");

@@ -15,8 +15,8 @@
 namespace varra {
 namespace {
 
-void showLine(Session& session, const char* text, int row, int blink) {
-  showText(session, text, 15, 0, blink, 0, row, 1, 0, 1, 0, 1);
+void showLine(Session& session, const char* text, int row, bool blink) {
+  showText(session, text, {.blink = blink, .row = row, .col = 1, .centre = true, .markup = true});
 }
 
 // One copy to the path as sysop.cfg gives it, without blanks at its ends. A
@@ -55,7 +55,7 @@ void checkAllTimeHigh(Game& game) {
   game.errorStep = gamestep::AllTimeHigh;
   Session& session = game.session;
   GameSettings& s = game.settings;
-  showLine(session, "^--^ Checking ALLTIME HIGH SCORE ^--^", 1, 0);
+  showLine(session, "^--^ Checking ALLTIME HIGH SCORE ^--^", 1, false);
   const Fixed4 score = Fixed4::whole(game.play.playerScore);
   {
     const FileLock lock = lockSettings(game);
@@ -66,7 +66,7 @@ void checkAllTimeHigh(Game& game) {
     s.allTimeHighDate = dateText(session.now());
     writeSettings(game, lock);
   }
-  showLine(session, "^--^ You have the ALLTIME HIGH SCORE!! ^--^", 3, 1);
+  showLine(session, "^--^ You have the ALLTIME HIGH SCORE!! ^--^", 3, true);
 }
 
 bool bulletinCopiesOff(const std::string& colourBulletinPath) {
@@ -76,7 +76,7 @@ bool bulletinCopiesOff(const std::string& colourBulletinPath) {
 void copyBulletins(Game& game) {
   game.errorStep = gamestep::CopyBulletins;
   Session& session = game.session;
-  showLine(session, "^--^ Writing Bulletins ^--^", 5, 0);
+  showLine(session, "^--^ Writing Bulletins ^--^", 5, false);
   if (bulletinCopiesOff(game.settings.colourBulletinPath)) return;
   // Under the top-ten lock, so that no node copies bulletins that another is
   // replacing, and the copies end as the last update left the bulletins.
@@ -88,8 +88,8 @@ void copyBulletins(Game& game) {
 void offerTopTen(Game& game) {
   game.errorStep = gamestep::OfferTopTen;
   Session& session = game.session;
-  showLine(session, "Would you like to view the %^TOP TEN^ (Y/N)", 7, 0);
-  readInput(session, 1, 180, 0, 0, 1, "", 0, 0, 22, 1, 0);
+  showLine(session, "Would you like to view the %^TOP TEN^ (Y/N)", 7, false);
+  readInput(session, {.timeLimit = 180, .echoFg = 0, .promptFg = 0, .row = 22, .col = 1, .echo = false});
   const std::string& key = session.caller.inputText;
   if (key == "Y" || key == "y") {
     clearScreen(session, 0);

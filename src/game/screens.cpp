@@ -32,9 +32,9 @@ constexpr int kLetterBoardCol = 44;
 
 enum : int { kModeTopLeft = 0, kModeClearFirst = 1 };
 
-void textAt(Session& session, std::string_view text, int row, int col, int fg, int blink = 0,
+void textAt(Session& session, std::string_view text, int row, int col, int fg, bool blink = false,
             int bg = 0) {
-  showText(session, text, fg, bg, blink, 0, row, col, 0, 0, 0, 0);
+  showText(session, text, {.fg = fg, .bg = bg, .blink = blink, .row = row, .col = col});
 }
 
 // A screen of its own: cleared, drawn from the top-left corner.
@@ -74,14 +74,14 @@ void showTitleScreen(Game& game) {
   textAt(session, session.caller.versionText, 11, 23, 15);
   textAt(session,
          "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
-         12, 1, 6, 1);
+         12, 1, 6, true);
 }
 
 void showBoard(Game& game) {
   Session& session = game.session;
   showScreenFile(session, kBoardFile, 0, kModeClearFirst);
   const CallerSession& c = session.caller;
-  textAt(session, c.programTitle + c.versionText, 22, 44, 9, 0, 7);
+  textAt(session, c.programTitle + c.versionText, 22, 44, 9, false, 7);
 }
 
 void clearWordRow(Session& session) { clearToEndOfLine(session, kWordRow, kWordCol, 0); }
@@ -102,7 +102,7 @@ void showWordStart(Session& session, int wordLength) {
 
 void showGuessPrompt(Session& session) {
   blankGuessPrompt(session);
-  textAt(session, "> ", kGuessRow, kGuessCol, 15, 1);
+  textAt(session, "> ", kGuessRow, kGuessCol, 15, true);
 }
 
 void showRevealedLetter(Session& session, int position, char letter) {
@@ -110,7 +110,7 @@ void showRevealedLetter(Session& session, int position, char letter) {
 }
 
 void showWholeWord(Session& session, std::string_view word, int fg) {
-  textAt(session, word, kWordRow, kWordCol, fg, 1);
+  textAt(session, word, kWordRow, kWordCol, fg, true);
 }
 
 void blankWordLength(Session& session) { textAt(session, "  ", kLengthRow, kLengthCol, 14); }

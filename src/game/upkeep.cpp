@@ -46,8 +46,8 @@ void takeLastMonthTop(Game& game) {
 void showNewMonthNotice(Game& game) {
   Session& session = game.session;
   clearScreen(session, 0);
-  showText(session, "NEW MONTH! -- Resetting door -- please wait....", 12, 0, 1, 0, 1, 1, 0, 1,
-           0, 0);
+  showText(session, "NEW MONTH! -- Resetting door -- please wait....",
+           {.fg = 12, .blink = true, .row = 1, .col = 1, .centre = true});
 }
 
 // Runs with sysop.cfg's lock held, taken before players.dat's and the top-ten

@@ -48,7 +48,8 @@ bool listHasUsableWord(const Game& game) {
 // again.
 MenuChoice readMenuChoice(Session& session) {
   for (;;) {
-    readInput(session, 1, kInputSeconds, 15, 0, 1, "", 15, 0, 22, 1, 0);
+    readInput(session,
+              {.timeLimit = kInputSeconds, .echoFg = 15, .promptFg = 15, .row = 22, .col = 1, .echo = false});
     const std::string key = upperCasedAscii(session.caller.inputText);
     if (key == "N") return MenuChoice::NewWord;
     if (key == "R") return MenuChoice::Redraw;
@@ -63,7 +64,7 @@ MenuChoice readMenuChoice(Session& session) {
 char readGuess(Session& session, const WordRound& round) {
   for (;;) {
     showGuessPrompt(session);
-    readInput(session, 1, kInputSeconds, 11, 0, 1, "", 15, 0, 0, 0, 1);
+    readInput(session, {.timeLimit = kInputSeconds, .echoFg = 11, .promptFg = 15});
     const std::string key = upperCasedAscii(session.caller.inputText);
     if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') continue;
     if (!round.letterUsed[static_cast<size_t>(key[0] - 'A')]) return key[0];
@@ -140,8 +141,8 @@ void guessRound(Game& game, WordRound& round) {
 // The play cannot go on without a word; the caller and the sysop are told.
 void reportNoWords(Session& session) {
   clearScreen(session, 0);
-  showText(session, "Sorry, the word list holds no word to play! Please tell the sysop.", 12, 0,
-           0, 0, 12, 1, 0, 1, 0, 0);
+  showText(session, "Sorry, the word list holds no word to play! Please tell the sysop.",
+           {.fg = 12, .row = 12, .col = 1, .centre = true});
   waitForEnter(session);
 }
 

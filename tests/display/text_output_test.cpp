@@ -27,7 +27,8 @@ class TextOutput : public ::testing::Test {
 };
 
 TEST_F(TextOutput, WorkedExampleWithColour) {
-  showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)", 15, 0, 0, 0, 7, 1, 0, 1, 0, 1);
+  showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)",
+           {.row = 7, .col = 1, .centre = true, .markup = true});
   EXPECT_EQ(sent(),
             "\x1b[7;20f\x1b[1;37;40mWould you like to view the \x1b[0m\x1b[1;31;40m\x1b[5;31;40m"
             "TOP TEN\x1b[0m\x1b[1;37;40m (Y/N)\x1b[0m");
@@ -37,7 +38,8 @@ TEST_F(TextOutput, WorkedExampleWithColour) {
 
 TEST_F(TextOutput, WorkedExampleWithoutColour) {
   caller().graphics = false;
-  showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)", 15, 0, 0, 0, 7, 1, 0, 1, 0, 1);
+  showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)",
+           {.row = 7, .col = 1, .centre = true, .markup = true});
   EXPECT_EQ(sent(), "\x1b[7;20fWould you like to view the TOP TEN (Y/N)\x1b[0m");
   EXPECT_EQ(caller().cursorCol, 60);
 }
@@ -93,24 +95,34 @@ const MarkupCase kMarkupCases[] = {
     {"BackgroundOutOfRangeIsBlack", "x", 2, 8, 0, 0, 1, 0, "\x1b[0;32;40mx", "x"},
 };
 
+TextOptions optionsOf(const MarkupCase& m) {
+  return {.fg = m.fg,
+          .bg = m.bg,
+          .blink = m.blink != 0,
+          .row = 1,
+          .col = 1,
+          .letterCase = static_cast<LetterCase>(m.caseMode),
+          .markup = m.markup != 0};
+}
+
 class MarkupTable : public TextOutput, public ::testing::WithParamInterface<MarkupCase> {};
 
 TEST_P(MarkupTable, ColourAndPlainRenderings) {
   const MarkupCase& m = GetParam();
   caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
-  showText(tp.session, m.text, m.fg, m.bg, m.blink, 0, 1, 1, 0, 0, m.caseMode, m.markup);
+  showText(tp.session, m.text, optionsOf(m));
   EXPECT_EQ(sent(), std::string("\x1b[1;1f") + m.colour + "\x1b[0m");
   EXPECT_EQ(caller().markupSuppressed, 0);
 
   caller().graphics = false;
   caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
-  showText(tp.session, m.text, m.fg, m.bg, m.blink, 0, 1, 1, 0, 0, m.caseMode, m.markup);
+  showText(tp.session, m.text, optionsOf(m));
   EXPECT_EQ(sent(), std::string("\x1b[1;1f") + m.plain + "\x1b[0m");
   EXPECT_EQ(caller().cursorCol, 1 + std::string(m.plain).size());
 
   caller().ansiEnabled = false;
   caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
-  showText(tp.session, m.text, m.fg, m.bg, m.blink, 0, 1, 1, 0, 0, m.caseMode, m.markup);
+  showText(tp.session, m.text, optionsOf(m));
   EXPECT_EQ(sent(), m.plain);
 }
 
@@ -147,7 +159,7 @@ TEST_P(PositionTable, SentAtAndTrackedAfter) {
   caller().cursorRow = static_cast<int16_t>(p.startRow);
   caller().cursorCol = static_cast<int16_t>(p.startCol);
   const std::string text(p.length, 'x');
-  showText(tp.session, text, 7, 0, 0, 0, p.row, p.col, 0, p.centre, 0, 1);
+  showText(tp.session, text, {.fg = 7, .row = p.row, .col = p.col, .centre = p.centre == 1, .markup = true});
   EXPECT_EQ(sent(), "\x1b[" + std::to_string(p.sentRow) + ";" + std::to_string(p.sentCol) +
                         "f\x1b[0;37;40m" + text + "\x1b[0m");
   EXPECT_EQ(caller().cursorRow, p.sentRow);
@@ -167,28 +179,28 @@ TEST_F(TextOutput, ColourRenderingShowsExactlyThePlainCharacters) {
     std::string text;
     for (int n = random() % 12; n > 0; --n) text += alphabet[random() % alphabet.size()];
     caller().graphics = true;
-    showText(tp.session, text, 7, 0, static_cast<int>(random() % 2), 0, 1, 1, 0, 0, 0, 1);
+    showText(tp.session, text, {.fg = 7, .blink = random() % 2 == 1, .row = 1, .col = 1, .markup = true});
     const std::string shown = std::regex_replace(sent(), sequences, "");
     caller().graphics = false;
-    showText(tp.session, text, 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    showText(tp.session, text, {.fg = 7, .row = 1, .col = 1, .markup = true});
     const std::string plain = std::regex_replace(sent(), sequences, "");
     EXPECT_EQ(shown, plain) << text;
   }
 }
 
 TEST_F(TextOutput, BellFollowsTheClosingResetAndIsNeverLocal) {
-  showText(tp.session, "Hi", 15, 0, 0, 1, 2, 3, 0, 0, 0, 1);
+  showText(tp.session, "Hi", {.bell = true, .row = 2, .col = 3, .markup = true});
   EXPECT_EQ(sent(), "\x1b[2;3f\x1b[1;37;40mHi\x1b[0m\a");
   EXPECT_EQ(tp.screen.bellCount(), 0);
 
   caller().ansiEnabled = false;
-  showText(tp.session, "Hi", 15, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  showText(tp.session, "Hi", {.bell = true, .markup = true});
   EXPECT_EQ(sent(), "Hi\a");
   EXPECT_EQ(tp.screen.bellCount(), 0);
 }
 
 TEST_F(TextOutput, NewLineArgumentMovesDownAfterTheText) {
-  showText(tp.session, "Hi", 15, 0, 0, 0, 4, 7, 1, 0, 0, 1);
+  showText(tp.session, "Hi", {.row = 4, .col = 7, .newLine = true, .markup = true});
   EXPECT_EQ(sent(), "\x1b[4;7f\x1b[1;37;40mHi\x1b[0m\r\n");
   EXPECT_EQ(caller().cursorRow, 5);
   EXPECT_EQ(caller().cursorCol, 1);
@@ -197,7 +209,7 @@ TEST_F(TextOutput, NewLineArgumentMovesDownAfterTheText) {
 TEST_F(TextOutput, LocalSessionSendsNothing) {
   caller().localMode = 1;
   caller().cursorRow = 22;
-  showText(tp.session, "@Hi@", 15, 0, 0, 1, 0, 0, 1, 0, 0, 1);
+  showText(tp.session, "@Hi@", {.bell = true, .newLine = true, .markup = true});
   newLines(tp.session, 3);
   clearToEndOfLine(tp.session, 5, 5, 0);
   clearScreen(tp.session, 0);
@@ -207,7 +219,7 @@ TEST_F(TextOutput, LocalSessionSendsNothing) {
 TEST_F(TextOutput, ShowTextEndsWithLocalColoursBrightWhiteOnBlack) {
   caller().screenDisplay = false;
   tp.screen.setColours(2, 3);
-  showText(tp.session, "x", 4, 1, 0, 0, 0, 0, 0, 0, 0, 1);
+  showText(tp.session, "x", {.fg = 4, .bg = 1, .markup = true});
   EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
 }
 
@@ -341,7 +353,7 @@ class LocalMirror : public TextOutput {
 };
 
 TEST_F(LocalMirror, CellsCarryTheStretchAndBaseColours) {
-  showText(tp.session, "^--^ Go %^now^ %*{w{", 15, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  showText(tp.session, "^--^ Go %^now^ %*{w{", {.bg = 1, .row = 3, .col = 5, .markup = true});
   EXPECT_EQ(tp.screen.rowText(3), "    -- Go now w");
   EXPECT_EQ(cell(3, 5), (Cell{'-', Attribute::of(12, 1)}));
   EXPECT_EQ(cell(3, 6), (Cell{'-', Attribute::of(12, 1)}));
@@ -356,7 +368,7 @@ TEST_F(LocalMirror, CellsCarryTheStretchAndBaseColours) {
 
 TEST_F(LocalMirror, LocalSessionStillShowsEverything) {
   caller().localMode = 1;
-  showText(tp.session, "@Hi@", 15, 0, 0, 1, 7, 20, 0, 0, 0, 1);
+  showText(tp.session, "@Hi@", {.bell = true, .row = 7, .col = 20, .markup = true});
   EXPECT_EQ(cell(7, 20), (Cell{'H', Attribute::of(11, 0)}));
   EXPECT_EQ(cell(7, 21), (Cell{'i', Attribute::of(11, 0)}));
   EXPECT_EQ(tp.screen.bellCount(), 0);
@@ -365,13 +377,13 @@ TEST_F(LocalMirror, LocalSessionStillShowsEverything) {
 
 TEST_F(LocalMirror, WithoutAnsiThePlainTextGoesAtTheCursor) {
   caller().ansiEnabled = false;
-  showText(tp.session, "*@Hi@ there", 7, 0, 0, 0, 9, 4, 0, 0, 0, 1);
+  showText(tp.session, "*@Hi@ there", {.fg = 7, .row = 9, .col = 4, .markup = true});
   EXPECT_EQ(tp.screen.rowText(9), "   Hi there");
 }
 
 TEST_F(LocalMirror, NewLinesScrollTheRows1To23WindowOnly) {
   tp.screen.setWindow(1, 23);
-  showText(tp.session, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  showText(tp.session, "top", {.fg = 7, .row = 1, .col = 1, .markup = true});
   tp.screen.setCell(24, 1, Cell{'S', Attribute::of(0, 7)});
   caller().cursorRow = 23;
   tp.screen.placeCursor(23, 1);
@@ -383,8 +395,8 @@ TEST_F(LocalMirror, NewLinesScrollTheRows1To23WindowOnly) {
 
 TEST_F(LocalMirror, ClearToEndOfLineOnRow23DoesNotScrollTheMirror) {
   tp.screen.setWindow(1, 23);
-  showText(tp.session, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
-  showText(tp.session, "Press Enter", 7, 0, 0, 0, 23, 1, 0, 0, 0, 1);
+  showText(tp.session, "top", {.fg = 7, .row = 1, .col = 1, .markup = true});
+  showText(tp.session, "Press Enter", {.fg = 7, .row = 23, .col = 1, .markup = true});
   clearToEndOfLine(tp.session, 23, 6, 1);
   EXPECT_EQ(tp.screen.rowText(1), "top");
   EXPECT_EQ(tp.screen.rowText(23).substr(0, 5), "Press");
@@ -394,7 +406,7 @@ TEST_F(LocalMirror, ClearToEndOfLineOnRow23DoesNotScrollTheMirror) {
 
 TEST_F(LocalMirror, ClearScreenBlanksTheSessionRowsAndRedrawsTheStatusLines) {
   caller().statusLinesOff = 0;
-  showText(tp.session, "old", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  showText(tp.session, "old", {.fg = 7, .row = 5, .col = 1, .markup = true});
   clearScreen(tp.session, 0);
   EXPECT_EQ(tp.screen.rowText(5), "");
   EXPECT_EQ(tp.screen.rowText(25).substr(59, 9), "HOME=Help");

@@ -25,7 +25,7 @@ TEST_P(ReadInputLines, EditsTheCallersLine) {
   const LineCase& t = GetParam();
   DoorSession door;
   door.line().type(t.callerTypes);
-  readInput(door.session, t.maxLength, 0, 10, 0, t.returnAtMax, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = t.maxLength, .returnAtMax = t.returnAtMax != 0});
   EXPECT_EQ(door.c.inputText, t.expected);
   const string sent = door.line().sent;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), t.bells);
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadInput, BackspaceOnAnEmptyLineSendsNothing) {
   DoorSession door;
   door.line().type("\b\r");
-  readInput(door.session, 0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0, .returnAtMax = false});
   EXPECT_EQ(door.line().sent.find('\b'), string::npos);
   EXPECT_EQ(door.c.inputText, "");
 }
@@ -53,7 +53,7 @@ TEST(ReadInput, LocalKeyWinsOverTheCallersByteOfTheSamePass) {
   DoorSession door;
   door.line().type("b");
   door.keyboard.typeText("a");
-  readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session);
   EXPECT_EQ(door.c.inputText, "a");
   EXPECT_TRUE(door.line().toDoor.empty());  // the caller's b is lost
 }
@@ -63,7 +63,7 @@ TEST(ReadInput, ExtendedLocalKeyActsAndAddsNothingToTheLine) {
   door.line().type("b");
   door.keyboard.keys.push_back(string("\0H", 2));  // up arrow, with the caller's b
   door.onWaits({door.types("c")});
-  readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session);
   EXPECT_EQ(door.c.inputText, "c");
   EXPECT_EQ(door.c.timeAdjust, -5);
   EXPECT_EQ(door.c.lastKeyCode, 0x4800);
@@ -73,7 +73,7 @@ TEST(ReadInput, LocalEscOutsideAChatDoesNothing) {
   DoorSession door;
   door.keyboard.typeText("\x1b");
   door.onWaits({door.types("a\r")});
-  readInput(door.session, 0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0, .returnAtMax = false});
   EXPECT_EQ(door.c.inputText, "a");
 }
 
@@ -82,7 +82,7 @@ TEST(ReadInput, LocalEscInAChatReturnsAtOnceAndDropsTheText) {
   door.c.chatActive = 1;
   door.line().type("ab");
   door.onWaits({[&] { door.keyboard.typeText("\x1b"); }});
-  readInput(door.session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0});
   EXPECT_EQ(door.c.inputText, "\x1b");
   EXPECT_EQ(door.line().sent.find("\r\n"), string::npos);  // no new line
 }
@@ -99,7 +99,7 @@ TEST(ReadInput, WrapMovesTheLastWordDownAndReturnsTheWholeText) {
   DoorSession door;
   const string typed = lineToTheEdge() + "xyz";
   door.line().type(typed + "\r");
-  readInput(door.session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0});
   EXPECT_EQ(door.c.inputText, typed);
   EXPECT_EQ(door.screen.rowText(1), typed.substr(0, 74));  // the tail blanked out
   EXPECT_EQ(door.screen.rowText(2).substr(0, 7), "wordxyz");
@@ -110,7 +110,7 @@ TEST(ReadInput, BackspaceReturnsToTheWrappedSegment) {
   DoorSession door;
   const string edge = lineToTheEdge();
   door.line().type(edge + "\b\b\b\b\bZ\r");
-  readInput(door.session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0});
   EXPECT_EQ(door.c.inputText, edge.substr(0, 74) + "Z");
   EXPECT_EQ(door.screen.rowText(1).substr(0, 75), edge.substr(0, 74) + "Z");
   EXPECT_EQ(door.c.cursorRow, 2);
@@ -119,7 +119,7 @@ TEST(ReadInput, BackspaceReturnsToTheWrappedSegment) {
 TEST(ReadInput, LineWithoutBlanksRunsOnWithoutWrapping) {
   DoorSession door;
   door.line().type(string(85, 'a') + "\r");
-  readInput(door.session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0});
   EXPECT_EQ(door.c.inputText, string(85, 'a'));
   EXPECT_EQ(door.c.cursorRow, 2);
 }
@@ -129,7 +129,7 @@ TEST(ReadInput, MoreThanTwentyWrapsKeepEveryCharacter) {
   string typed;
   while (typed.size() < 25 * 80) typed += "ab ";
   door.line().type(typed + "\r");
-  readInput(door.session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0});
   EXPECT_EQ(door.c.inputText, typed);
 }
 
@@ -137,7 +137,7 @@ TEST(ReadInput, BackspaceWithTheLocalDisplayOffKeepsTheCallersColumn) {
   DoorSession door;
   door.c.screenDisplay = false;
   door.line().type("ab\bc\r");
-  readInput(door.session, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 0});
   const string sent = door.line().sent;
   const size_t erase = sent.find("\b \b");
   ASSERT_NE(erase, string::npos);
@@ -151,7 +151,7 @@ TEST(ReadInput, TimeLimitCountsFromTheCallAndDropsTheText) {
   for (int i = 0; i < 10; ++i) steps.push_back(door.types("a"));
   door.onWaits(steps);
   const int32_t start = door.session.secondsNow();
-  readInput(door.session, 10, 5, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 10, .timeLimit = 5, .returnAtMax = false});
   EXPECT_EQ(door.c.inputText, "-1");
   EXPECT_EQ(door.session.secondsNow() - start, 6);
 }
@@ -163,7 +163,7 @@ TEST(ReadInput, TimeLimitStartedBeforeMidnightDoesNotExpireAfterIt) {
   std::deque<std::function<void()>> steps(20, door.nothing());
   steps.push_back(door.types("\r"));
   door.onWaits(steps);
-  readInput(door.session, 1, 5, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.timeLimit = 5});
   EXPECT_EQ(door.c.inputText, "");
 }
 
@@ -196,7 +196,7 @@ TEST_P(StatusRedrawWakes, WaitsEndWhenTheStatusIsDue) {
   }
   steps.push_back(door.types("\r"));
   door.onWaits(steps);
-  readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session);
   EXPECT_EQ(wakes, GetParam().wakes);
   EXPECT_EQ(left, GetParam().minutesLeft);
 }
@@ -239,7 +239,7 @@ GuardRun idleRun(const GuardCase& t, int32_t longestStep) {
   door.line().refreshable = t.refreshable;
   door.idle.longestStep = longestStep;
   const int code = door.ends([&] {
-    for (int call = 0; call < 3; ++call) readInput(door.session, 1, t.timeLimit, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    for (int call = 0; call < 3; ++call) readInput(door.session, {.timeLimit = t.timeLimit});
   });
   return {code, door.clock.now(), door.line().sent, door.line().opens, door.line().closes, door.c.inputText,
           door.idle.waits};
@@ -280,7 +280,7 @@ TEST(ReadInput, IgnoredBytesBeforeAKeyAreTakenWithoutWaiting) {
   door.c.useFossil = true;
   door.line().type(string(20, '\0') + "**" + "R");
   const LocalTime before = door.clock.now();
-  readInput(door.session, 1, 300, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.timeLimit = 300});
   EXPECT_EQ(door.c.inputText, "R");
   EXPECT_EQ(door.idle.waits, 0);
   EXPECT_EQ(door.clock.now(), before);
@@ -295,7 +295,7 @@ TEST(ReadInput, ShellTimeNeitherExpiresTheInputNorLosesIt) {
                   door.line().type("\r");  // "Press ENTER" after the shell
                 },
                 door.types("c\r")});
-  readInput(door.session, 5, 100, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  readInput(door.session, {.maxLength = 5, .timeLimit = 100, .returnAtMax = false});
   EXPECT_EQ(door.shell.runs, 1);
   EXPECT_EQ(door.c.inputText, "abc");
 }
@@ -305,7 +305,7 @@ TEST(ReadInput, IdleLoopWaitsOnlyWhenAPassTookNothing) {
   std::deque<std::function<void()>> steps(4, door.nothing());
   steps.push_back(door.types("x"));
   door.onWaits(steps);
-  readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session);
   EXPECT_EQ(door.idle.waits, 5);
 }
 

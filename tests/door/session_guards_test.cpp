@@ -61,7 +61,7 @@ TEST(SessionGuards, CarrierLossWritesTheDropFileAndSaysNothingToTheCaller) {
   door.c.comPortText = "COM1:";
   door.line().carrier = false;
   door.line().type("x");
-  EXPECT_EQ(door.ends([&] { readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1); }), 0);
+  EXPECT_EQ(door.ends([&] { readInput(door.session); }), 0);
   EXPECT_TRUE(door.files.exists("DOOR.SYS"));
   EXPECT_EQ(door.line().sent, "");
   EXPECT_EQ(door.line().toDoor.size(), 1u);  // nothing read after the loss
@@ -84,7 +84,7 @@ class DroppedDuringSend final : public SerialPort {
 TEST(SessionGuards, LossSignalledDuringASendIsHandledAtTheNextPass) {
   DoorSession door;
   door.session.port = std::make_unique<DroppedDuringSend>();
-  EXPECT_EQ(door.ends([&] { readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1); }), 0);
+  EXPECT_EQ(door.ends([&] { readInput(door.session); }), 0);
   EXPECT_TRUE(door.screenShows("Carrier lost ..."));
   EXPECT_EQ(door.c.inputText, "");
 }
@@ -103,7 +103,7 @@ TEST(PortRefresh, ClosesAndReopensOnlyInTheIdleWindows) {
     }
     if (door.session.secondsNow() - start >= 130) door.line().type("\r");
   };
-  readInput(door.session, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  readInput(door.session);
 
   ASSERT_FALSE(idleAtClose.empty());
   EXPECT_EQ(idleAtClose.front(), 50);
@@ -154,7 +154,7 @@ TEST(HangupSignal, EndsASessionWithoutAPortLikeALostCarrier) {
   door.c.baudRate = "LOCAL";
   door.session.port.reset();
   door.idle.hangup = true;
-  EXPECT_EQ(door.ends([&] { readInput(door.session, 1, 300, 15, 0, 1, "", 15, 0, 0, 0, 1); }), 0);
+  EXPECT_EQ(door.ends([&] { readInput(door.session, {.timeLimit = 300, .echoFg = 15, .promptFg = 15}); }), 0);
   EXPECT_TRUE(door.screenShows("Carrier lost ..."));
 }
 
