@@ -32,9 +32,8 @@ constexpr int kLetterBoardCol = 44;
 
 enum : int { kModeTopLeft = 0, kModeClearFirst = 1 };
 
-void textAt(Session& session, std::string_view text, int row, int col, int fg, bool blink = false,
-            int bg = 0) {
-  showText(session, text, {.fg = fg, .bg = bg, .blink = blink, .row = row, .col = col});
+void textAt(Session& session, std::string_view text, int row, int col, int fg) {
+  showText(session, text, {.fg = fg, .row = row, .col = col});
 }
 
 // A screen of its own: cleared, drawn from the top-left corner.
@@ -72,16 +71,15 @@ void showTitleScreen(Game& game) {
   textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, 15);
   textAt(session, s.lastPlayedDate, 18, 62, 15);
   textAt(session, session.caller.versionText, 11, 23, 15);
-  textAt(session,
-         "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
-         12, 1, 6, true);
+  showText(session, "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
+           {.fg = 6, .blink = true, .row = 12, .col = 1});
 }
 
 void showBoard(Game& game) {
   Session& session = game.session;
   showScreenFile(session, kBoardFile, 0, kModeClearFirst);
   const CallerSession& c = session.caller;
-  textAt(session, c.programTitle + c.versionText, 22, 44, 9, false, 7);
+  showText(session, c.programTitle + c.versionText, {.fg = 9, .bg = 7, .row = 22, .col = 44});
 }
 
 void clearWordRow(Session& session) { clearToEndOfLine(session, kWordRow, kWordCol, 0); }
@@ -102,7 +100,7 @@ void showWordStart(Session& session, int wordLength) {
 
 void showGuessPrompt(Session& session) {
   blankGuessPrompt(session);
-  textAt(session, "> ", kGuessRow, kGuessCol, 15, true);
+  showText(session, "> ", {.fg = 15, .blink = true, .row = kGuessRow, .col = kGuessCol});
 }
 
 void showRevealedLetter(Session& session, int position, char letter) {
@@ -110,7 +108,7 @@ void showRevealedLetter(Session& session, int position, char letter) {
 }
 
 void showWholeWord(Session& session, std::string_view word, int fg) {
-  textAt(session, word, kWordRow, kWordCol, fg, true);
+  showText(session, word, {.fg = fg, .blink = true, .row = kWordRow, .col = kWordCol});
 }
 
 void blankWordLength(Session& session) { textAt(session, "  ", kLengthRow, kLengthCol, 14); }
