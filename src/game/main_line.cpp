@@ -150,7 +150,7 @@ void finishPlay(Game& game) {
 
 namespace {
 
-void runSteps(Session& session, const std::string& commandLine) {
+[[noreturn]] void runSteps(Session& session, const std::string& commandLine) {
   session.commandLine = commandLine;
   if (commandLine == "UTILITY") runSetupUtility(session);
   CallerSession& caller = session.caller;
@@ -174,8 +174,13 @@ void runSteps(Session& session, const std::string& commandLine) {
 
 void runProgram(Session& session, const std::string& commandLine) {
   // A hang-up that ends a wait for a game file's lock leaves as a lost
-  // carrier does, before anything of the play is recorded.
-  actingOnHangup(session, [&] { runSteps(session, commandLine); });
+  // carrier does, before anything of the play is recorded. (Written out
+  // rather than through actingOnHangup so the compiler sees no way back.)
+  try {
+    runSteps(session, commandLine);
+  } catch (const HangupDuringWait&) {
+    handleCarrierLoss(session);
+  }
 }
 
 }  // namespace varra
