@@ -96,7 +96,7 @@ TEST(TopTenBulletins, LongNamesPutTheScoreOnTheNextLine) {
       EXPECT_EQ(colour[below], sgr + "\x1b[60C        77");
     }
   }
-  // The spec's move of 0 columns stays as written: the text ends in column 60.
+  // A cursor move of 0 columns stays as written: the text ends in column 60.
   TopTenTable table = tableOf({{9, std::string(45, 'N')}});
   EXPECT_NE(colourBulletinLines(table, "Varra!", LocalTime{})[3].find("\x1b[0C         9"),
             std::string::npos);
