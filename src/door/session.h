@@ -30,6 +30,9 @@ struct Services {
 };
 
 // An error that an earlier step absorbed; leaving the door records it.
+// Nothing in this program absorbs one today: every failure goes straight to
+// the error report, which ends the run. The slot stays for a step that
+// carries on past a failure and wants it in VESTIB.ERR on the way out.
 struct PendingError {
   int number = 0;
   int step = 0;

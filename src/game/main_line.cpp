@@ -134,8 +134,9 @@ std::string commandLineText(const std::vector<std::string>& arguments) {
 
 void finishPlay(Game& game) {
   Session& session = game.session;
+  // Word records are read by number as they are drawn and nothing stays open
+  // between reads, so there is no word list to close; the step stays marked.
   game.errorStep = gamestep::CloseWordList;
-  closeWordList(game);
   clearScreen(session, 0);
   game.errorStep = gamestep::LastPlayed;
   game.settings.lastPlayedDate = dateText(session.now());

@@ -167,12 +167,6 @@ PlayCount countPlaysToday(Game& game) {
   return play.playNumber > limit ? PlayCount::OutOfPlays : PlayCount::Allowed;
 }
 
-void recordPlayToday(Game& game) {
-  game.errorStep = gamestep::RecordPlay;
-  const FileLock lock = game.session.files().lock(kTodayFile);
-  appendPlay(game);
-}
-
 // One step under one lock: the same caller on two nodes cannot both take the
 // last play of the day.
 PlayCount takePlayToday(Game& game) {

@@ -27,8 +27,6 @@ void resetMonth(Game& game);
 enum class PlayCount { Allowed, OutOfPlays };
 // Sets play.playNumber from today.dat.
 PlayCount countPlaysToday(Game& game);
-// Appends the caller's name to today.dat in one write: the play counts from here.
-void recordPlayToday(Game& game);
 // The count and, when allowed, the record of this play: the one place that
 // reads and then extends today.dat.
 PlayCount takePlayToday(Game& game);

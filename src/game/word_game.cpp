@@ -194,10 +194,6 @@ void openWordList(Game& game) {
   game.play.wordCount = static_cast<float>(files.size(kWordFile) / kWordRecordLength);
 }
 
-// Records are read by number as they are drawn; nothing stays open between
-// reads, so there is nothing to give back.
-void closeWordList(Game&) {}
-
 void playWords(Game& game) {
   Session& session = game.session;
   for (;;) {

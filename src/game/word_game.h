@@ -16,7 +16,6 @@ void openWordList(Game& game);
 // The board, the word menu and the words; returns when the play ends: no
 // words left, Q, or a word list without a single usable word.
 void playWords(Game& game);
-void closeWordList(Game& game);
 
 // A record's word: blanks trimmed at both ends, a to z upper-cased; none when
 // it is shorter than 3 or longer than 15 characters.

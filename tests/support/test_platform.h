@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/memory_port.h"
+#include "support/fake_clock.h"
+#include "support/fake_idle_wait.h"
 
 namespace varra::testing {
 

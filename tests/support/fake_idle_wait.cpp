@@ -1,7 +1,6 @@
-#include <algorithm>
+#include "support/fake_idle_wait.h"
 
-#include "platform/clock.h"
-#include "platform/idle_wait.h"
+#include <algorithm>
 
 namespace varra {
 
