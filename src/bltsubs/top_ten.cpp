@@ -75,7 +75,7 @@ std::vector<std::string> bulletinLines(const BulletinForm& form, const TopTenTab
                                        const std::string& programTitle, const LocalTime& at) {
   const std::string heading = programTitle + " Top Ten Scores";
   const std::string dated =
-      "Last updated on " + dateText(at) + " at " + timeText(at).substr(0, 5);
+      "Last updated on " + dateText(at) + " at " + hoursAndMinutes(at);
   const std::string rule = form.ruleColour + std::string(kRuleLength, form.ruleChar);
   std::vector<std::string> lines = {
       form.titleColour + form.skip(centredOffset(heading)) + heading,

@@ -64,8 +64,6 @@ std::string timesOnText(int timesOn) {
   return signedNumberText(timesOn);
 }
 
-std::string hoursAndMinutes(const LocalTime& t) { return timeText(t).substr(0, 5); }
-
 void drawStatusLines(Session& session, const LocalTime& now) {
   const CallerSession& c = session.caller;
   LocalScreen& screen = session.screen();
@@ -125,7 +123,7 @@ void drawHelpLine(Session& session) {
 
 // The time bookkeeping of updateStatus.
 void countMinutes(CallerSession& c, const LocalTime& now) {
-  int current = now.hour * 60 + now.minute;
+  int current = minuteOfDay(now);
   if (c.doorStartMinute > current) current += kMinutesPerDay;  // started before midnight
   c.currentMinute = static_cast<int16_t>(current);
   c.minutesInDoor = static_cast<int16_t>(current - c.doorStartMinute);

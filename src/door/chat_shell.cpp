@@ -15,9 +15,6 @@ namespace {
 constexpr int kSessionRows = 23;
 constexpr char kEscape = '\x1b';
 
-int minuteOfDay(const LocalTime& t) { return t.hour * 60 + t.minute; }
-std::string hoursAndMinutes(const LocalTime& t) { return timeText(t).substr(0, 5); }
-
 void showInColour(Session& session, const std::string& text, Attribute colour, bool newLine) {
   showText(session, text,
            {.fg = colour.foreground(), .bg = colour.background(), .blink = colour.blink(), .newLine = newLine});

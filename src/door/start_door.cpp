@@ -79,8 +79,8 @@ void setUpLocalSession(Session& session) {
   c.localMode = 1;
   c.nodeNumber = 1;
   c.screenDisplay = true;
-  c.logonTime = timeText(now).substr(0, 5);
-  c.logonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  c.logonTime = hoursAndMinutes(now);
+  c.logonMinute = static_cast<int16_t>(minuteOfDay(now));
   c.lastCallDate = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   c.baudRate = c.portRate = "LOCAL";
   c.ansiEnabled = c.graphics = true;
@@ -221,7 +221,7 @@ void startDoor(Session& session) {
   // here: every system this runs on passes it.
   c.timeAdjust = 0;
   const LocalTime now = session.now();
-  c.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  c.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
   c.lastKeyTime = secondsSinceMidnight(now);
   c.cursorRow = c.cursorCol = 1;
 

@@ -80,7 +80,7 @@ const LineFormat kGtUserFormat{
         [](Session& session) {
           C& c = session.caller;
           const LocalTime now = session.now();
-          const int64_t sinceLogon = now.hour * 60 + now.minute - c.logonMinute;
+          const int64_t sinceLogon = minuteOfDay(now) - c.logonMinute;
           c.minutesLeftAtStart = clampedMinutes(c.minutesLeftAtStart - sinceLogon);
           c.screenDisplay = true;
         },

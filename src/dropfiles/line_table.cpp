@@ -82,7 +82,7 @@ int16_t clampedMinutesFromText(const std::string& text) { return int16FromText(t
 
 void logonAtDoorStart(Session& session) {
   CallerSession& c = session.caller;
-  c.logonTime = timeText(session.now()).substr(0, 5);
+  c.logonTime = hoursAndMinutes(session.now());
   c.logonMinute = minutesFromTimeText(c.logonTime);
 }
 

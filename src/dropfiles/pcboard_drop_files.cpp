@@ -416,7 +416,7 @@ void writeUsersSys(Session& session) {
     writeRows(kUsersSysRows, c, users);
     if (longForm) writeRows(kUsersSysAliasRows, c, users);
     // The time of this call, "hh:mm" and a blank.
-    users.putText(134, 6, timeText(session.now()).substr(0, 5) + " ");
+    users.putText(134, 6, hoursAndMinutes(session.now()) + " ");
     session.files().writeRecord(c.dropFilePath, 1, users.bytes());
   });
 }

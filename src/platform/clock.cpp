@@ -18,6 +18,10 @@ std::string timeText(const LocalTime& t) {
   return buf;
 }
 
+std::string hoursAndMinutes(const LocalTime& t) { return timeText(t).substr(0, 5); }
+
+int minuteOfDay(const LocalTime& t) { return t.hour * 60 + t.minute; }
+
 int32_t secondsSinceMidnight(const LocalTime& t) {
   return t.hour * 3600 + t.minute * 60 + t.second;
 }

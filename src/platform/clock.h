@@ -14,7 +14,10 @@ struct LocalTime {
 // "mm-dd-yyyy" and "hh:mm:ss", the forms every game file uses.
 std::string dateText(const LocalTime& t);
 std::string timeText(const LocalTime& t);
+// "hh:mm", the form of a logon time.
+std::string hoursAndMinutes(const LocalTime& t);
 int32_t secondsSinceMidnight(const LocalTime& t);
+int minuteOfDay(const LocalTime& t);
 
 class Clock {
  public:
