@@ -13,6 +13,8 @@ std::string errorReportLine(int number, int step, const LocalTime& at);
 std::string pendingErrorLine(int number, int step, const LocalTime& at);
 // Number as written in the game's text lines: sign position, digits, one blank.
 std::string signedNumberText(long long value);
+// Digits in groups of three: 1234567 gives "1,234,567"; 0 gives "0".
+std::string groupedNumber(int64_t value);
 
 // Draws "ERROR!" in large letters of '#' from row 8, column 20, blinking
 // bright white on red; cells of clear dots are left as they are.

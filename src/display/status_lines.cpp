@@ -50,16 +50,10 @@ void printMinutes(LocalScreen& screen, int row, int minutes) {
   printAt(screen, row, 74 - width, kInk, kPaper, text);
 }
 
-std::string withThousands(int value) {
-  std::string digits = std::to_string(value);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-  return digits;
-}
-
 // "##,###", "#,###", "###" and "##" are exactly filled by the numbers that
 // reach them; below 10 the number stands with its sign position and a blank.
 std::string timesOnText(int timesOn) {
-  if (timesOn > 999) return withThousands(timesOn);
+  if (timesOn > 999) return groupedNumber(timesOn);
   if (timesOn > 9) return std::to_string(timesOn);
   return signedNumberText(timesOn);
 }

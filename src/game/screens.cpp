@@ -4,8 +4,6 @@
 // it is.
 #include "game/screens.h"
 
-#include <cstdlib>
-
 #include "display/text_output.h"
 #include "door/caller_input.h"
 #include "door/screen_file.h"
@@ -43,23 +41,6 @@ void showPage(Session& session, const char* fileName) {
 }
 
 }  // namespace
-
-std::string groupedNumber(int64_t value) {
-  // Digits of the magnitude, taken without negating (INT64_MIN has no
-  // positive twin).
-  std::string digits;
-  int64_t rest = value;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + std::llabs(rest % 10)));
-    rest /= 10;
-  } while (rest != 0);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
-}
 
 std::string plainNumber(float value) { return realItemText(value); }
 

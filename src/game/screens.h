@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "display/error_report.h"
 #include "game/game_state.h"
 
 namespace varra {
 
 void showTitleScreen(Game& game);
-// 1234567 gives "1,234,567"; 0 gives "0".
-std::string groupedNumber(int64_t value);
 // A real as a plain number: "12", "-1", "2.5".
 std::string plainNumber(float value);
 
