@@ -39,12 +39,6 @@ struct PassInput {
   }
 };
 
-bool isPrintable(std::string_view text) {
-  if (text.size() != 1) return false;
-  const auto c = static_cast<uint8_t>(text[0]);
-  return c > 31 && c <= 127;
-}
-
 // The character a pass offers to the line. A local key wins over the caller's
 // byte of the same pass, which is then lost; an extended or control key
 // offers nothing.
@@ -211,6 +205,12 @@ void endOfInput(Session& session, const LineEditor& editor) {
 }
 
 }  // namespace
+
+bool isPrintable(std::string_view text) {
+  if (text.size() != 1) return false;
+  const auto c = static_cast<uint8_t>(text[0]);
+  return c > 31 && c <= 127;
+}
 
 void readInput(Session& session, const InputOptions& options) {
   CallerSession& c = session.caller;

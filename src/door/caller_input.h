@@ -28,6 +28,8 @@ struct InputOptions {
 void readInput(Session& session, const InputOptions& options = {});
 void waitForEnter(Session& session);
 void waitForEnterOrExit(Session& session);
+// One character a line can take: a single byte from 32 to 127.
+bool isPrintable(std::string_view text);
 // Waits n x 18 ticks of the 18.2 Hz timer.
 void pauseSeconds(Session& session, int seconds);
 // First byte + 256 x second byte.

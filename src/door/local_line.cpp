@@ -1,5 +1,7 @@
 #include "door/local_line.h"
 
+#include "door/caller_input.h"
+
 namespace varra {
 
 namespace {
@@ -7,9 +9,7 @@ namespace {
 constexpr char kBackspace = '\b';
 constexpr char kEnter = '\r';
 
-bool isPrintable(const std::string& key) {
-  return key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32 && key[0] != '\x7f';
-}
+constexpr char kDelete = '\x7f';
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::optional<std::string> readLocalLine(Session& session) {
       if (line.empty()) continue;
       line.pop_back();
       screen.eraseLeft();
-    } else if (isPrintable(key)) {
+    } else if (isPrintable(key) && key[0] != kDelete) {  // DEL edits nothing here
       line += key;
       screen.write(key);
     }
