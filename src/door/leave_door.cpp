@@ -2,40 +2,17 @@
 // the BBS in its own format, a pending error recorded, the line given back.
 #include "door/leave_door.h"
 
-#include <array>
-
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
 #include "dropfiles/text_rules.h"
 #include "dropfiles/drop_files.h"
+#include "dropfiles/drop_formats.h"
 #include "platform/errors.h"
 
 namespace varra {
 
 namespace {
-
-using Writer = void (*)(Session&);
-
-// The writer of each drop-file kind; null where nothing is written back
-// (no reader makes kind 5, GTUSER.BBS and DOOR32.SYS are read only).
-struct WriteBack {
-  int16_t kind;
-  Writer writer;
-};
-constexpr std::array<WriteBack, 11> kWriteBacks = {{
-    {kPcboardSys, writePcboardSys},
-    {kUsersSys, writeUsersSys},
-    {kDoorSys, writeDoorSys},
-    {kCallInfoBbs, writeCallInfo},
-    {kNoReaderKind, nullptr},
-    {kDorInfoDef, writeDorInfo},
-    {kSfDoorsDat, writeSfDoors},
-    {kUserInfoDat, writeUserInfo},
-    {kGtUserBbs, nullptr},
-    {kTribbsSys, writeTribbs},
-    {kDoor32Sys, nullptr},
-}};
 
 void showFarewell(Session& session) {
   const CallerSession& c = session.caller;
@@ -60,19 +37,19 @@ void showWriteError(Session& session) {
   pauseSeconds(session, 4);
 }
 
+// Read-only kinds write nothing back.
 void writeDropFile(Session& session) {
-  for (const WriteBack& entry : kWriteBacks) {
-    if (entry.kind != session.caller.dropFileKind) continue;
-    if (entry.writer) {
-      try {
-        entry.writer(session);
-      } catch (const PlatformError& e) {
-        reportError(session, e.number(), 0);
-      }
-    }
+  const DropFormat* format = dropFormatOfKind(session.caller.dropFileKind);
+  if (format == nullptr) {
+    showWriteError(session);
     return;
   }
-  showWriteError(session);
+  if (format->write == nullptr) return;
+  try {
+    format->write(session);
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), 0);
+  }
 }
 
 void recordPendingError(Session& session) {

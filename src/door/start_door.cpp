@@ -15,6 +15,7 @@
 #include "door/session_guards.h"
 #include "dropfiles/text_rules.h"
 #include "dropfiles/drop_files.h"
+#include "dropfiles/drop_formats.h"
 #include "platform/errors.h"
 
 namespace varra {
@@ -24,8 +25,6 @@ namespace {
 // The step that failures of the door configuration file and of the choice of
 // its reader are reported with.
 constexpr int kConfigurationStep = 10;
-
-using ConfigLines = std::vector<std::string>;
 
 // Marks in the drop-file path and the environment variables that replace them
 // (the first occurrence of each, in this order).
@@ -110,8 +109,8 @@ void setUpLocalSession(Session& session) {
 }
 
 // Lines 1 to 4 of the door configuration file.
-ConfigLines readDoorConfiguration(Session& session, const std::string& name) {
-  ConfigLines lines = session.files().readLines(name);
+DoorConfigLines readDoorConfiguration(Session& session, const std::string& name) {
+  DoorConfigLines lines = session.files().readLines(name);
   if (lines.size() < 4) throw PlatformError(errnum::InputPastEnd, "door configuration shorter than four lines");
   CallerSession& c = session.caller;
   c.dropFilePath = substitutedPath(session, upperCasedAscii(trimmedBlanks(lines[0])));
@@ -122,64 +121,12 @@ ConfigLines readDoorConfiguration(Session& session, const std::string& name) {
   return lines;
 }
 
-// USERINFO.DAT comes with the DOOR.SYS of the same directory, read first.
-void readUserInfoAfterDoorSys(Session& session, const ConfigLines&) {
-  CallerSession& c = session.caller;
-  const std::string userInfoPath = c.dropFilePath;
-  c.dropFilePath.replace(c.dropFilePath.size() - 12, 12, "DOOR.SYS");
-  readDoorSys(session);
-  c.dropFilePath = userInfoPath;
-  readUserInfo(session);
-}
-
-// GTUSER.BBS does not name the port: lines 5 and 6 of the configuration do.
-void readGtUserWithPort(Session& session, const ConfigLines& lines) {
-  CallerSession& c = session.caller;
-  if (lines.size() > 4) {
-    c.comPortText = lines[4];
-    c.comPort = static_cast<int16_t>(leadingNumber(lines[4]));
-  }
-  if (lines.size() > 5) c.nodeNumber = static_cast<int16_t>(leadingNumber(lines[5]));
-  c.comPort = std::max<int16_t>(c.comPort, 1);
-  c.nodeNumber = std::max<int16_t>(c.nodeNumber, 1);
-  readGtUser(session);
-}
-
-// The readers, chosen by the end of the drop-file path; the first match wins.
-struct ReaderChoice {
-  std::string_view name;
-  bool inLastTwelve;  // the name may stand anywhere in the last 12 characters
-  void (*read)(Session&, const ConfigLines&);
-};
-constexpr std::array<ReaderChoice, 10> kReaders = {{
-    {"PCBOARD.SYS", false, [](Session& s, const ConfigLines&) { readPcboardSys(s); }},
-    {"USERS.SYS", false, [](Session& s, const ConfigLines&) { readUsersSys(s); }},
-    {"DOOR.SYS", false, [](Session& s, const ConfigLines&) { readDoorSys(s); }},
-    {"DOOR32.SYS", false, [](Session& s, const ConfigLines&) { readDoor32Sys(s); }},
-    {"CALLINFO.BBS", false, [](Session& s, const ConfigLines&) { readCallInfo(s); }},
-    {"DORINFO", true, [](Session& s, const ConfigLines&) { readDorInfo(s); }},
-    {"SFDOORS.DAT", false, [](Session& s, const ConfigLines&) { readSfDoors(s); }},
-    {"USERINFO.DAT", false, readUserInfoAfterDoorSys},
-    {"GTUSER.BBS", false, readGtUserWithPort},
-    {"TRIBBS.SYS", false, [](Session& s, const ConfigLines&) { readTribbs(s); }},
-}};
-
-const ReaderChoice* readerFor(const std::string& path) {
-  for (const ReaderChoice& choice : kReaders) {
-    const bool matches = choice.inLastTwelve
-                             ? contains(path.substr(path.size() > 12 ? path.size() - 12 : 0), choice.name)
-                             : path.ends_with(choice.name);
-    if (matches) return &choice;
-  }
-  return nullptr;
-}
-
 void readConfigurationAndDropFile(Session& session, const std::string& configName) {
   try {
-    const ConfigLines lines = readDoorConfiguration(session, configName);
-    const ReaderChoice* reader = readerFor(session.caller.dropFilePath);
-    if (reader == nullptr) unknownDropFile(session);
-    reader->read(session, lines);
+    const DoorConfigLines lines = readDoorConfiguration(session, configName);
+    const DropFormat* format = dropFormatForPath(session.caller.dropFilePath);
+    if (format == nullptr) unknownDropFile(session);
+    format->read(session, lines);
   } catch (const PlatformError& e) {
     reportError(session, e.number(), kConfigurationStep);
   }

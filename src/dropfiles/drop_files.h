@@ -1,19 +1,12 @@
 #pragma once
 // Readers and writers of the BBS drop files. Each works on the file named by
 // session.caller.dropFilePath and fills or writes session.caller. Failures go
-// to the error report with the reader's or writer's step number:
-//
-//   file           reader  writer      file           reader  writer
-//   CALLINFO.BBS     20     9917       SFDOORS.DAT     120    9922
-//   DOOR.SYS         30 *   9919       TRIBBS.SYS       73    9950
-//   DOOR32.SYS       35     none       USERINFO.DAT     75    9923
-//   DORINFOx.DEF     40     9920       PCBOARD.SYS      50    9921
-//   GTUSER.BBS       45     none       USERS.SYS        80    see its file
-//
-// * 4 once the port test of line 1 is done.
+// to the error report with the reader's or writer's step number (the table in
+// drop_formats.cpp; DOOR.SYS reports 4 once the port test of line 1 is done).
 #include <string>
 
 #include "door/session.h"
+#include "dropfiles/drop_formats.h"
 
 namespace varra {
 
@@ -24,11 +17,15 @@ void checkDropFile(Session& session, const std::string& path, int step);
 // Line files.
 void readDoorSys(Session& session);
 void readUserInfo(Session& session);  // after readDoorSys on the DOOR.SYS beside it
+// The DOOR.SYS beside the USERINFO.DAT, then the USERINFO.DAT.
+void readUserInfoBesideDoorSys(Session& session, const DoorConfigLines& configLines);
 void readCallInfo(Session& session);
 void readDorInfo(Session& session);
 void readSfDoors(Session& session);
 void readTribbs(Session& session);
 void readGtUser(Session& session);     // read only
+// Port and node from lines 5 and 6 of the door configuration, then GTUSER.BBS.
+void readGtUserWithPort(Session& session, const DoorConfigLines& configLines);
 void readDoor32Sys(Session& session);  // read only
 void writeDoorSys(Session& session);
 void writeUserInfo(Session& session);

@@ -90,4 +90,17 @@ const LineFormat kGtUserFormat{
 
 void readGtUser(Session& session) { readLineFile(session, kGtUserFormat); }
 
+// GTUSER.BBS does not name the port: lines 5 and 6 of the configuration do.
+void readGtUserWithPort(Session& session, const DoorConfigLines& configLines) {
+  C& c = session.caller;
+  if (configLines.size() > 4) {
+    c.comPortText = configLines[4];
+    c.comPort = static_cast<int16_t>(leadingNumber(configLines[4]));
+  }
+  if (configLines.size() > 5) c.nodeNumber = static_cast<int16_t>(leadingNumber(configLines[5]));
+  c.comPort = std::max<int16_t>(c.comPort, 1);
+  c.nodeNumber = std::max<int16_t>(c.nodeNumber, 1);
+  readGtUser(session);
+}
+
 }  // namespace varra

@@ -1,5 +1,5 @@
 // USERINFO.DAT (kind 8): 19 lines, read at step 75 after the DOOR.SYS beside
-// it has been read (the start-up does that), written at step 9923. Only this
+// it has been read (readUserInfoBesideDoorSys does that), written at step 9923. Only this
 // file is written back; the DOOR.SYS read for it stays as it was.
 #include <array>
 
@@ -46,5 +46,15 @@ const LineFormat kUserInfoFormat{
 
 void readUserInfo(Session& session) { readLineFile(session, kUserInfoFormat); }
 void writeUserInfo(Session& session) { writeLineFile(session, kUserInfoFormat); }
+
+// USERINFO.DAT comes with the DOOR.SYS of the same directory, read first.
+void readUserInfoBesideDoorSys(Session& session, const DoorConfigLines&) {
+  CallerSession& c = session.caller;
+  const std::string userInfoPath = c.dropFilePath;
+  c.dropFilePath.replace(c.dropFilePath.size() - 12, 12, "DOOR.SYS");
+  readDoorSys(session);
+  c.dropFilePath = userInfoPath;
+  readUserInfo(session);
+}
 
 }  // namespace varra
