@@ -30,6 +30,8 @@ struct DropFormat {
   int16_t kind = 0;
   void (*read)(Session&, const DoorConfigLines&) = nullptr;  // null: no file carries this kind
   void (*write)(Session&) = nullptr;                         // null: nothing is written back
+  // The steps of the drop file itself; the PCBoard formats read and write
+  // companion files at further steps, listed in their own file.
   int readStep = 0;
   int writeStep = 0;  // 0: no writer
 };
