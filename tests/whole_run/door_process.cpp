@@ -38,9 +38,30 @@ void makeRaw(int fd) {
   tcsetattr(fd, TCSANOW, &t);
 }
 
+// A copy of the program that any user may run: the build tree may lie below
+// a directory only its owner can enter (a clone in a private temporary
+// directory), and a door run as a node user must still start.
+std::filesystem::path runnableByAnyone(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path copy = dir / "varra";
+  fs::copy_file(VARRA_BINARY, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  return copy;
+}
+
 }  // namespace
 
 DoorProcess::DoorProcess(const Options& options) {
+  std::string binary = VARRA_BINARY;
+  if (options.user) {
+    char dir[] = "/tmp/varra-door-XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp");
+    binaryCopyDir_ = dir;
+    binary = runnableByAnyone(binaryCopyDir_).string();
+  }
   int callerChild = -1;
   if (options.callerLine == CallerLine::Socket) {
     int pair[2];
@@ -133,7 +154,6 @@ DoorProcess::DoorProcess(const Options& options) {
       unsetenv("VARRA_CONSOLE");
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
-    std::string binary = VARRA_BINARY;
     argv.push_back(binary.data());
     std::vector<std::string> args = options.arguments;
     for (auto& a : args) argv.push_back(a.data());
@@ -168,6 +188,10 @@ DoorProcess::~DoorProcess() {
   if (bbsFd_ >= 0) close(bbsFd_);
   if (bbsSlaveFd_ >= 0) close(bbsSlaveFd_);
   if (errorFd_ >= 0) close(errorFd_);
+  if (!binaryCopyDir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(binaryCopyDir_, ignored);
+  }
 }
 
 void DoorProcess::signal(int number) {

@@ -103,6 +103,7 @@ class DoorProcess {
   std::string callerBytes_;
   std::string consoleBytes_;
   std::string errorBytes_;
+  std::filesystem::path binaryCopyDir_;  // the program copied for another user
 };
 
 // The caller's screen as an independent terminal emulator (libvterm) shows it.
