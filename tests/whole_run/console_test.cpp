@@ -18,19 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Controlling = DoorProcess::Options::ControllingTerminal;
 
-constexpr const char* kEnterPrompt = " to Continue ";
-constexpr const char* kLetterBoard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 struct GameDir {
   TempDir dir;
   explicit GameDir(const std::string& dropFile) {

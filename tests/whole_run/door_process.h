@@ -127,6 +127,13 @@ class CallerScreen {
   Impl* impl_;
 };
 
+// What the caller's screen shows at the title's prompt and on the word screen.
+inline constexpr const char* kEnterPrompt = " to Continue ";
+inline constexpr const char* kLetterBoard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The lines of a text file, with or without CR before each LF.
+std::vector<std::string> linesOf(const std::string& text);
+
 // A drop file for a remote caller on standard streams, written with CR LF.
 std::string doorSysText(const std::string& userName, int minutesLeft);
 

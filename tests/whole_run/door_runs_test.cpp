@@ -17,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 size_t countOf(const std::string& haystack, const std::string& needle) {
   size_t n = 0;
   for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
@@ -59,9 +49,6 @@ struct GameDir {
     return options;
   }
 };
-
-constexpr const char* kEnterPrompt = " to Continue ";
-constexpr const char* kLetterBoard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Title, board, one word solved without a miss, quit, no top ten.
 TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
@@ -269,7 +256,6 @@ struct GoneInThePause {
   void (*hangUp)(DoorProcess&);
 };
 void PrintTo(const GoneInThePause& c, std::ostream* os) { *os << c.name; }
-
 
 class HangUpDuringTheSolvedPause : public ::testing::TestWithParam<GoneInThePause> {};
 

@@ -48,7 +48,8 @@ void prepareGameDir(const fs::path& dir, const FormatCase& format) {
                                     "\r\nThe Test BBS\r\nSally\r\nSysop\r\n" + format.extraConfig);
 }
 
-std::vector<std::string> linesOf(const std::string& bytes) {
+// Lines split at CR LF only: a lone CR or LF stays in its line.
+std::vector<std::string> crlfLinesOf(const std::string& bytes) {
   std::vector<std::string> lines;
   for (size_t start = 0; start < bytes.size();) {
     size_t end = bytes.find("\r\n", start);
@@ -101,7 +102,7 @@ TEST(WholeRunFormats, ANumberBeyondItsFieldNeverStopsTheDoor) {
     TempDir dir;
     prepareGameDir(dir.path(), t.format);
     const fs::path dropFile = dir.path() / t.format.dropFile;
-    std::vector<std::string> lines = linesOf(readFile(dropFile));
+    std::vector<std::string> lines = crlfLinesOf(readFile(dropFile));
     lines.at(t.line - 1) = t.text;
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
@@ -114,7 +115,7 @@ TEST(WholeRunFormats, ANumberBeyondItsFieldNeverStopsTheDoor) {
     door.hangUp();
     ASSERT_EQ(door.waitForExit(), 0);
     EXPECT_FALSE(fs::exists(dir.path() / "VESTIB.ERR")) << readFile(dir.path() / "VESTIB.ERR");
-    EXPECT_EQ(linesOf(readFile(dropFile)).at(t.line - 1), t.text);
+    EXPECT_EQ(crlfLinesOf(readFile(dropFile)).at(t.line - 1), t.text);
   }
 }
 
