@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
+#include "platform/text_rules.h"
 
 using varra::fuzzing::finding;
 

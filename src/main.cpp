@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 #include "game/main_line.h"
 #include "platform/errors.h"
 #include "platform/real_platform.h"
 #include "platform/standard_streams.h"
+#include "utility/setup_utility.h"
 
 int main(int argc, char** argv) {
   // Before anything opens a file: a closed standard stream must not be
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     auto platform = varra::RealPlatform::create(commandLine);
     varra::Session session(platform->services());
     try {
+      // UTILITY alone is the setup menu; any other command line is the door.
+      if (commandLine == "UTILITY") varra::runSetupUtility(session);
       varra::runProgram(session, commandLine);
     } catch (const varra::ProgramEnd& end) {
       platform->present();

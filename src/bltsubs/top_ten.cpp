@@ -1,7 +1,6 @@
 // The top-ten list (module BLTSUBS): the data file, placing a score, and the
 // plain and colour bulletins, both laid out by one table of their forms.
 #include "bltsubs/top_ten.h"
-#include "dropfiles/text_rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include "dropfiles/name_case.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {
@@ -177,18 +177,6 @@ void writeFiles(Session& session, const std::string& dataFile, const std::string
   files.writeLines(colourBulletinName(bulletinName), colourBulletinLines(table, title, at));
 }
 
-// The module's error trap: a failed file operation goes to the error report
-// with the step reached.
-template <typename Body>
-auto trapped(Session& session, Body&& body) {
-  int step = 0;
-  try {
-    return body(step);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), step);
-  }
-}
-
 // Every node works on the list as it stands on disk: the data file's lock is
 // held from reading the list to writing the last bulletin, so two nodes that
 // end their plays together both get placed, and the three files agree.
@@ -265,7 +253,8 @@ std::vector<std::string> colourBulletinLines(const TopTenTable& table,
 }
 
 std::string loadTopTen(Session& session, TopTenTable& table) {
-  return trapped(session, [&](int& step) {
+  int step = 0;
+  return reportedAtStep(session, step, [&] {
     const FileLock lock =
         lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
     return readTable(session, table, step);
@@ -274,14 +263,16 @@ std::string loadTopTen(Session& session, TopTenTable& table) {
 
 void writeTopTenFiles(Session& session, const std::string& dataFileName,
                       const std::string& bulletinName, const TopTenTable& table) {
-  trapped(session, [&](int& step) {
+  int step = 0;
+  reportedAtStep(session, step, [&] {
     const FileLock lock = lockTopTen(session, dataFileName, step);
     writeFiles(session, dataFileName, bulletinName, table, step);
   });
 }
 
 void addTopTenScore(Session& session, int32_t score) {
-  trapped(session, [&](int& step) {
+  int step = 0;
+  reportedAtStep(session, step, [&] {
     const FileLock lock =
         lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
     TopTenTable table;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

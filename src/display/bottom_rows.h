@@ -2,7 +2,7 @@
 // Shared by the status lines and the sysop keys: drawing on rows 24 and 25.
 #include <string_view>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

@@ -2,7 +2,8 @@
 // The run-time error report: shown locally, appended to VESTIB.ERR, program end.
 #include <string>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
+#include "platform/errors.h"
 
 namespace varra {
 
@@ -23,5 +24,18 @@ void drawLargeError(LocalScreen& screen);
 // Shows the failure, appends it to VESTIB.ERR and ends the program. When
 // VESTIB.ERR cannot be written, the line goes to standard error at the end.
 [[noreturn]] void reportError(Session& session, int number, int step);
+
+// Runs body; a failure from it ends in the error report: a PlatformError at
+// `step` as it stands then, a StepFailure at its own step.
+template <typename Body>
+decltype(auto) reportedAtStep(Session& session, const int& step, Body&& body) {
+  try {
+    return body();
+  } catch (const PlatformError& e) {
+    reportError(session, e.number(), step);
+  } catch (const StepFailure& failure) {
+    reportError(session, failure.number, failure.step);
+  }
+}
 
 }  // namespace varra

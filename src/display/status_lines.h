@@ -1,9 +1,9 @@
 #pragma once
 // The sysop's two status lines (or the help line) on rows 24 and 25, the time
-// bookkeeping behind them, and the sysop's function keys.
+// bookkeeping behind them.
 #include <cstdint>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 
@@ -14,10 +14,5 @@ void updateStatus(Session& session);
 // then updateStatus.
 void adjustTime(Session& session, int minutesTaken);
 void toggleHelpLine(Session& session);
-
-enum class SysopKeyResult { Continue, ReturnEscape };
-// Acts on a local key code (keyCodeOf); ReturnEscape asks readInput to return
-// the Esc character at once (Esc during a chat).
-SysopKeyResult handleSysopKey(Session& session, int32_t keyCode);
 
 }  // namespace varra

@@ -12,6 +12,7 @@
 #include "display/status_lines.h"
 #include "display/text_output.h"
 #include "door/session_guards.h"
+#include "door/sysop_keys.h"
 
 namespace varra {
 

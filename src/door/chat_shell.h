@@ -2,7 +2,7 @@
 // Sysop chat and the sysop's shell; both resume the session where it stopped.
 #include <array>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

@@ -5,10 +5,10 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "dropfiles/text_rules.h"
 #include "dropfiles/drop_files.h"
 #include "dropfiles/drop_formats.h"
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 
@@ -45,11 +45,7 @@ void writeDropFile(Session& session) {
     return;
   }
   if (format->write == nullptr) return;
-  try {
-    format->write(session);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), 0);
-  }
+  reportedAtStep(session, 0, [&] { format->write(session); });
 }
 
 void recordPendingError(Session& session) {

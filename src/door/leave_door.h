@@ -3,7 +3,7 @@
 // back, exit code 0.
 #include <string_view>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

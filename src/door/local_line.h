@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

@@ -9,8 +9,8 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "dropfiles/text_rules.h"
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 
@@ -76,12 +76,7 @@ void showScreenFile(Session& session, const std::string& fileName, int waitAfter
   } else {
     showText(session, "", {.row = 1, .col = 1});
   }
-  std::vector<std::string> lines;
-  try {
-    lines = session.files().readLines(name);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), 0);
-  }
+  const std::vector<std::string> lines = reportedAtStep(session, 0, [&] { return session.files().readLines(name); });
   if (std::any_of(lines.begin(), lines.end(), movesCursor)) {
     sendWhole(session, lines);
   } else {

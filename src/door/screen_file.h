@@ -2,7 +2,7 @@
 // Screen files (plain or ANSI) sent to the caller and shown locally.
 #include <string>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

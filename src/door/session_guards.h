@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

@@ -13,10 +13,10 @@
 #include "display/text_output.h"
 #include "door/caller_input.h"
 #include "door/session_guards.h"
-#include "dropfiles/text_rules.h"
 #include "dropfiles/drop_files.h"
 #include "dropfiles/drop_formats.h"
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 
@@ -122,14 +122,12 @@ DoorConfigLines readDoorConfiguration(Session& session, const std::string& name)
 }
 
 void readConfigurationAndDropFile(Session& session, const std::string& configName) {
-  try {
+  reportedAtStep(session, kConfigurationStep, [&] {
     const DoorConfigLines lines = readDoorConfiguration(session, configName);
     const DropFormat* format = dropFormatForPath(session.caller.dropFilePath);
     if (format == nullptr) unknownDropFile(session);
     format->read(session, lines);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), kConfigurationStep);
-  }
+  });
 }
 
 // An inherited descriptor of DOOR32.SYS (socket or serial line); without one
@@ -147,6 +145,7 @@ PortRequest portRequestFor(const CallerSession& c) {
 void openSessionPort(Session& session) {
   CallerSession& c = session.caller;
   const PortRequest request = portRequestFor(c);
+  session.callerGonePath = handleCarrierLoss;
   if (!session.port) session.port = session.platform.ports.make(request);
   const PortSettings settings{c.comPort, 0, 0, 0, 3, request.useFossil, c.irqNumber};
   c.fossilStatus = session.port ? session.port->openPort(settings) : 0;
@@ -198,11 +197,7 @@ void startDoor(Session& session) {
   c.cursorCol = static_cast<int16_t>(std::clamp(at.col, 1, 80));
   if (c.localMode == 1) return;
 
-  try {
-    openSessionPort(session);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), kConfigurationStep);
-  }
+  reportedAtStep(session, kConfigurationStep, [&] { openSessionPort(session); });
 }
 
 }  // namespace varra

@@ -1,7 +1,7 @@
 #pragma once
 // Door start-up: command line, door configuration file, drop file, local or
 // remote session, status lines, port.
-#include "door/session.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 

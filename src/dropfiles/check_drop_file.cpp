@@ -1,5 +1,4 @@
 // The existence check every drop-file reader runs before it opens its file.
-#include "display/error_report.h"
 #include "dropfiles/drop_files.h"
 #include "platform/errors.h"
 
@@ -17,7 +16,7 @@ void checkDropFile(Session& session, const std::string& path, int step) {
   screen.placeCursor(19, 20);
   screen.write("Error reading System File!!");
   session.platform.idle.sleepTicks(kThreeSecondsOfTicks, true);
-  reportError(session, errnum::FileNotFound, step);
+  throw StepFailure{errnum::FileNotFound, step};
 }
 
 }  // namespace varra

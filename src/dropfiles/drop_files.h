@@ -1,17 +1,18 @@
 #pragma once
 // Readers and writers of the BBS drop files. Each works on the file named by
-// session.caller.dropFilePath and fills or writes session.caller. Failures go
-// to the error report with the reader's or writer's step number (the table in
-// drop_formats.cpp; DOOR.SYS reports 4 once the port test of line 1 is done).
+// session.caller.dropFilePath and fills or writes session.caller. Failures are
+// raised as a StepFailure with the reader's or writer's step number (the table
+// in drop_formats.cpp; DOOR.SYS says 4 once the port test of line 1 is done)
+// for the door to report.
 #include <string>
 
-#include "door/session.h"
 #include "dropfiles/drop_formats.h"
+#include "dropfiles/session.h"
 
 namespace varra {
 
-// Ensures the drop file exists; otherwise shows the error screen and reports
-// error 53 with the reader's step number (does not return then).
+// Ensures the drop file exists; otherwise shows the error screen and raises
+// error 53 with the reader's step number.
 void checkDropFile(Session& session, const std::string& path, int step);
 
 // Line files.

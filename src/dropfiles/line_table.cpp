@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "display/error_report.h"
 #include "dropfiles/drop_files.h"
 #include "platform/errors.h"
 
@@ -48,24 +47,20 @@ void readLineFile(Session& session, const LineFormat& format) {
   if (format.before) format.before(session);
   checkDropFile(session, c.dropFilePath, format.readStep);
   int step = format.readStep;
-  try {
+  atStep(step, [&] {
     const auto lines = readableLines(session.files().readLines(c.dropFilePath), format);
     for (const LineEntry& entry : format.entries) {
-      if (entry.markStep != 0) step = entry.markStep;
+      if (entry.stepFromHere != 0) step = entry.stepFromHere;
       if (entry.read) entry.read(c, lines[static_cast<size_t>(entry.line - 1)]);
     }
     if (format.after) format.after(session);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), step);
-  }
+  });
 }
 
 void writeLineFile(Session& session, const LineFormat& format) {
-  try {
+  atStep(format.writeStep, [&] {
     session.files().writeLines(session.caller.dropFilePath, writtenLines(session.caller, format));
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), format.writeStep);
-  }
+  });
 }
 
 

@@ -18,9 +18,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "door/session.h"
-#include "dropfiles/text_rules.h"
 #include "dropfiles/caller_session.h"
+#include "dropfiles/session.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 
@@ -31,7 +31,7 @@ struct LineEntry {
   int line = 0;                // position in the file, from 1
   LineReader read = nullptr;   // null: the line is not read
   LineWriter write = nullptr;  // null: written empty
-  int markStep = 0;            // non-zero: failures from this entry on carry this step
+  int stepFromHere = 0;        // non-zero: failures from this entry on carry this step
 };
 
 struct LineFormat {
@@ -46,10 +46,11 @@ struct LineFormat {
 };
 
 // Fills session.caller from the file named by dropFilePath. A missing file
-// shows the error screen; any failure ends in the error report with the step
-// it happened in.
+// shows the error screen; any failure is raised as a StepFailure with the
+// step it happened in.
 void readLineFile(Session& session, const LineFormat& format);
-// Rewrites the file named by dropFilePath from session.caller.
+// Rewrites the file named by dropFilePath from session.caller; a failure is
+// raised as a StepFailure at the format's writeStep.
 void writeLineFile(Session& session, const LineFormat& format);
 
 // The lines the reader converts: the first lineCount lines of the file,

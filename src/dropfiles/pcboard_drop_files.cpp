@@ -10,11 +10,10 @@
 #include <span>
 #include <string>
 
-#include "display/error_report.h"
 #include "dropfiles/drop_files.h"
 #include "dropfiles/record_image.h"
-#include "dropfiles/text_rules.h"
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {
@@ -255,17 +254,6 @@ void writeRows(std::span<const Row> rows, const CallerSession& caller, RecordIma
     if (row.write) row.write(caller, image, row.offset, row.width);
 }
 
-// Runs one step of a reader or writer; a failure goes to the error report
-// with the step it happened in.
-template <typename Step>
-void atStep(Session& session, int step, Step&& body) {
-  try {
-    body();
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), step);
-  }
-}
-
 // A record read whole, or Input Past End: a short PCBOARD.SYS or a user file
 // without the caller's record is not something to invent values for.
 RecordImage readWholeRecord(const Session& session, const std::string& path, int64_t number,
@@ -298,7 +286,7 @@ std::string pcboardDatPath(const Session& session, int kind) {
 
 // Line 29 of PCBOARD.DAT names the user file, taken exactly as read.
 void readPcboardDat(Session& session, int kind) {
-  atStep(session, 60, [&] {
+  atStep(60, [&] {
     const auto lines = session.files().readLines(pcboardDatPath(session, kind));
     if (lines.size() < kPcboardDatLines)
       throw PlatformError(errnum::InputPastEnd, "PCBOARD.DAT is short");
@@ -308,7 +296,7 @@ void readPcboardDat(Session& session, int kind) {
 
 RecordImage readUserRecord(Session& session, int step) {
   std::optional<RecordImage> image;
-  atStep(session, step, [&] {
+  atStep(step, [&] {
     image = readWholeRecord(session, session.caller.usersFilePath, session.caller.userRecord,
                             kPcbUserLength);
   });
@@ -317,7 +305,7 @@ RecordImage readUserRecord(Session& session, int step) {
 
 void writeUserRecord(Session& session, int step) {
   CallerSession& c = session.caller;
-  atStep(session, step, [&] {
+  atStep(step, [&] {
     RecordImage image(c.pcbUserRecord, kPcbUserLength);
     writeRows(kUserRows, c, image);
     writeRows(kUserDateRows, c, image);
@@ -335,7 +323,7 @@ std::string usersSysCompanion(const std::string& dropFilePath) {
 // The companion PCBOARD.SYS of USERS.SYS, or the notice and the end.
 RecordImage readUsersSysCompanion(Session& session) {
   std::optional<std::string> bytes;
-  atStep(session, 80, [&] {
+  atStep(80, [&] {
     const std::string path = usersSysCompanion(session.caller.dropFilePath);
     if (session.files().exists(path)) bytes = session.files().readRecord(path, 1, kPcbSysLength);
   });
@@ -356,7 +344,7 @@ void readPcboardSys(Session& session) {
   c.dropFileKind = kPcboardSys;
   checkDropFile(session, c.dropFilePath, 50);
   std::optional<RecordImage> sys;
-  atStep(session, 50, [&] { sys = readWholeRecord(session, c.dropFilePath, 1, kPcbSysLength); });
+  atStep(50, [&] { sys = readWholeRecord(session, c.dropFilePath, 1, kPcbSysLength); });
   takeSpeeds(session, *sys);
   readRows(kPcbSysRows, c, *sys);
   readRows(kPcbSysOwnRows, c, *sys);
@@ -371,7 +359,7 @@ void readPcboardSys(Session& session) {
 void writePcboardSys(Session& session) {
   CallerSession& c = session.caller;
   writeUserRecord(session, 9920);
-  atStep(session, 9921, [&] {
+  atStep(9921, [&] {
     RecordImage sys(c.pcbSysRecord, kPcbSysLength);
     writeRows(kPcbSysRows, c, sys);
     writeRows(kPcbSysOwnRows, c, sys);
@@ -392,10 +380,10 @@ void readUsersSys(Session& session) {
   c.pcbUserRecord = user.bytes();
 
   std::optional<RecordImage> users;
-  atStep(session, 110, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysShort); });
+  atStep(110, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysShort); });
   readRows(std::span(kUsersSysRows).first(1), c, *users);
   if (c.usersSysVersion >= 1500) {
-    atStep(session, 112, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysLong); });
+    atStep(112, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysLong); });
     readRows(kUsersSysAliasRows, c, *users);
   }
   readRows(kUsersSysRows, c, *users);
@@ -405,13 +393,13 @@ void readUsersSys(Session& session) {
 void writeUsersSys(Session& session) {
   CallerSession& c = session.caller;
   writeUserRecord(session, 9923);
-  atStep(session, 180, [&] {
+  atStep(180, [&] {
     RecordImage sys(c.pcbSysRecord, kPcbSysLength);
     writeRows(kPcbSysRows, c, sys);
     session.files().writeRecord(usersSysCompanion(c.dropFilePath), 1, sys.bytes());
   });
   const bool longForm = c.usersSysVersion >= 1500;
-  atStep(session, longForm ? 9935 : 9930, [&] {
+  atStep(longForm ? 9935 : 9930, [&] {
     RecordImage users(c.usersSysRecord, longForm ? kUsersSysLong : kUsersSysShort);
     writeRows(kUsersSysRows, c, users);
     if (longForm) writeRows(kUsersSysAliasRows, c, users);

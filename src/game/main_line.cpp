@@ -7,7 +7,6 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "dropfiles/text_rules.h"
 #include "door/leave_door.h"
 #include "door/local_line.h"
 #include "door/session_guards.h"
@@ -20,7 +19,7 @@
 #include "game/upkeep.h"
 #include "game/word_game.h"
 #include "platform/errors.h"
-#include "utility/setup_utility.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {
@@ -153,7 +152,6 @@ namespace {
 
 [[noreturn]] void runSteps(Session& session, const std::string& commandLine) {
   session.commandLine = commandLine;
-  if (commandLine == "UTILITY") runSetupUtility(session);
   CallerSession& caller = session.caller;
   caller.programTitle = "Varra!";
   caller.versionText = std::string(" Version ") + kProgramVersion;
@@ -164,11 +162,8 @@ namespace {
   game.play.sessionDate = dateText(session.now());
   // The game's error trap: every failure from here on ends in the error
   // report with the step the game last marked.
-  try {
-    playGame(game);
-  } catch (const PlatformError& e) {
-    reportError(session, e.number(), game.errorStep);
-  }
+  reportedAtStep(session, game.errorStep, [&] { playGame(game); });
+  throw ProgramEnd{0};  // not reached: playGame ends the program
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
-// The main line of a run: utility or game, from start-up to the end of a play.
+// The main line of a game: from start-up to the end of a play.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "door/session.h"
+#include "dropfiles/session.h"
 #include "game/game_state.h"
 
 namespace varra {
@@ -19,7 +19,7 @@ std::optional<std::string> informationText(const std::vector<std::string>& argum
 // removed and a-z upper-cased (trailing blanks stay).
 std::string commandLineText(const std::vector<std::string>& arguments);
 
-// Runs the program for one command line; ends by throwing ProgramEnd.
+// Runs the door for one command line; ends by throwing ProgramEnd.
 [[noreturn]] void runProgram(Session& session, const std::string& commandLine);
 
 // The end of a play: settings, all-time high, the caller's record, the top

@@ -3,7 +3,6 @@
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "dropfiles/text_rules.h"
 #include "door/leave_door.h"
 #include "door/screen_file.h"
 #include "game/game_steps.h"
@@ -11,6 +10,7 @@
 #include "game/upkeep.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {

@@ -10,10 +10,10 @@
 #include <optional>
 #include <variant>
 
-#include "dropfiles/text_rules.h"
 #include "game/game_steps.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {

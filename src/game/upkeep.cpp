@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "display/text_output.h"
-#include "dropfiles/text_rules.h"
 #include "game/game_steps.h"
 #include "game/players.h"
 #include "game/settings.h"
 #include "platform/files.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "display/text_output.h"
 #include "door/caller_input.h"
-#include "dropfiles/text_rules.h"
 #include "game/screens.h"
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {

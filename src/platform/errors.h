@@ -1,6 +1,7 @@
 #pragma once
-// The two ways control leaves normal flow: a failed file or device operation
-// (carrying the error number the error report shows) and the end of the program.
+// The ways control leaves normal flow: a failed file or device operation
+// (carrying the error number the error report shows), the same failure tagged
+// with its step, and the end of the program.
 #include <stdexcept>
 #include <string>
 
@@ -26,8 +27,8 @@ inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
 }  // namespace errnum
 
-// A failure of a file, device or arithmetic operation. Modules catch it in
-// their error trap and hand number() with their current step to reportError.
+// A failure of a file, device or arithmetic operation. It is tagged with the
+// step it happened in (atStep, reportedAtStep) on its way to the error report.
 class PlatformError : public std::runtime_error {
  public:
   PlatformError(int number, const std::string& detail)
@@ -46,6 +47,26 @@ struct ProgramEnd {
   // back, so that no drawing covers them.
   std::string standardError = {};
 };
+
+// A failure tagged with the step it happened in, on its way to the error
+// report. The layers below the report raise it; the layers that show the
+// report catch it (reportedAtStep).
+struct StepFailure {
+  int number = 0;
+  int step = 0;
+  bool operator==(const StepFailure&) const = default;
+};
+
+// Runs body; a PlatformError from it goes on as a StepFailure at `step`,
+// read when the failure happens, so a step variable the body advances counts.
+template <typename Body>
+decltype(auto) atStep(const int& step, Body&& body) {
+  try {
+    return body();
+  } catch (const PlatformError& e) {
+    throw StepFailure{e.number(), step};
+  }
+}
 
 // Maps an errno value onto the error numbers above.
 int errorNumberFromErrno(int errnoValue);

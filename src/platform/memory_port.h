@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "door/serial_port.h"
 #include "platform/port_opener.h"
+#include "platform/serial_port.h"
 
 namespace varra {
 

@@ -3,7 +3,7 @@
 // (with /FD), a serial device (COMn), or whatever a test supplies.
 #include <memory>
 
-#include "door/serial_port.h"
+#include "platform/serial_port.h"
 
 namespace varra {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "door/session.h"
+#include "platform/services.h"
 
 namespace varra {
 

@@ -11,10 +11,10 @@
 // access is denied, else 68 "Device unavailable", for the door's error trap.
 #include <string>
 
-#include "door/serial_port.h"
 #include "platform/descriptor_line.h"
 #include "platform/environment.h"
 #include "platform/raw_mode.h"
+#include "platform/serial_port.h"
 #include "platform/unique_fd.h"
 
 namespace varra {

@@ -11,10 +11,10 @@
 // fails, the output's reader goes away, or a hang-up signal arrives.
 #include <optional>
 
-#include "door/serial_port.h"
 #include "platform/caller_charset.h"
 #include "platform/descriptor_line.h"
 #include "platform/raw_mode.h"
+#include "platform/serial_port.h"
 
 namespace varra {
 

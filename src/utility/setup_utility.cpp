@@ -1,7 +1,6 @@
 // The sysop's setup menu (module UTILITY): the reset from scratch and the two
 // configuration files, on the local screen and keyboard only.
 #include "utility/setup_utility.h"
-#include "dropfiles/text_rules.h"
 
 #include <array>
 #include <cctype>
@@ -12,12 +11,14 @@
 #include <vector>
 
 #include "door/local_line.h"
+#include "door/session_guards.h"
 #include "game/players.h"
 #include "game/scores_log.h"
 #include "game/settings.h"
 #include "game/upkeep.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_rules.h"
 
 namespace varra {
 namespace {
@@ -312,11 +313,15 @@ void makeSysopConfig(Game& game) {
 
 void runSetupUtility(Session& session) {
   session.screen().setWindow(1, kScreenRows);
-  try {
-    for (;;) showMenuOnce(session);
-  } catch (const PlatformError& e) {
-    stop(session, e.what());
-  }
+  // A hang-up that ends a wait for a game file's lock leaves as the door does.
+  actingOnHangup(session, [&] {
+    try {
+      for (;;) showMenuOnce(session);
+    } catch (const PlatformError& e) {
+      stop(session, e.what());
+    }
+  });
+  throw ProgramEnd{0};  // not reached: the menu and both ways out end the program
 }
 
 }  // namespace varra

@@ -1,6 +1,6 @@
 #pragma once
 // The sysop's setup menu (varra UTILITY).
-#include "door/session.h"
+#include "dropfiles/session.h"
 #include "game/game_state.h"
 
 namespace varra {

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TestPlatform;
-using testing::exitCodeOf;
+using testing::reportedExitCodeOf;
 
 struct Node : TestPlatform {
   void put(const std::string& name, const std::string& bytes) {
@@ -66,7 +66,7 @@ TEST(MissingDropFile, ShowsTheScreenWaitsAndReportsTheReadersStep) {
         secondWaitAt = node.session.secondsNow();
       }
     };
-    EXPECT_EQ(exitCodeOf([&] { t.read(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.read(node.session); }), 0);
     EXPECT_EQ(shown, std::string(19, ' ') + "Error reading System File!!");
     EXPECT_EQ(colours, Attribute::of(12, 0));
     EXPECT_EQ(secondWaitAt - firstWaitAt, 3);
@@ -98,7 +98,7 @@ TEST(MalformedDropFile, ReportsTheErrorWithTheStepItHappenedIn) {
     Node node;
     node.put(t.file, t.bytes);
     node.session.caller.dropFilePath = t.file;
-    EXPECT_EQ(exitCodeOf([&] { t.read(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.read(node.session); }), 0);
     EXPECT_EQ(node.vestibErr().rfind(reportedAs(t.number, t.step), 0), 0u) << node.vestibErr();
   }
 }
@@ -144,7 +144,7 @@ TEST(UnwritableDropFile, WritersReportTheirStep) {
     SCOPED_TRACE(t.step);
     Node node;
     node.session.caller.dropFilePath = "NO-SUCH-DIRECTORY/DROP.FIL";
-    EXPECT_EQ(exitCodeOf([&] { t.write(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.write(node.session); }), 0);
     const std::string err = node.vestibErr();
     EXPECT_NE(err.find(" in Line" + signedNumberText(t.step) + " ON "), std::string::npos) << err;
   }

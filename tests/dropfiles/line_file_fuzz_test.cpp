@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "display/error_report.h"
 #include "dropfiles/drop_files.h"
 #include "support/file_bytes.h"
 #include "support/test_platform.h"
@@ -96,8 +97,10 @@ TEST(DamagedDropFiles, EndInTheRecordOrInTheErrorReport) {
       node.session.caller.dropFilePath = t.file;
       bool ended = false;
       try {
-        t.read(node.session);
-        if (t.write) t.write(node.session);
+        reportedAtStep(node.session, 0, [&] {
+          t.read(node.session);
+          if (t.write) t.write(node.session);
+        });
       } catch (const ProgramEnd&) {
         ended = true;
       } catch (const std::exception& e) {

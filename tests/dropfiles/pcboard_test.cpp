@@ -14,7 +14,7 @@ namespace varra {
 namespace {
 
 using testing::TestPlatform;
-using testing::exitCodeOf;
+using testing::reportedExitCodeOf;
 
 const std::filesystem::path kFixtures =
     std::filesystem::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixtures/pcboard";
@@ -117,7 +117,7 @@ TEST(PcboardSys, BlankConnectSpeedEndsSilently) {
   sys.replace(18, 5, "     ");
   std::ofstream(node.path("PCBOARD.SYS"), std::ios::binary) << sys;
   node.session.caller.dropFilePath = "PCBOARD.SYS";
-  EXPECT_EQ(exitCodeOf([&] { readPcboardSys(node.session); }), 0);
+  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readPcboardSys(node.session); }), 0);
   EXPECT_FALSE(std::filesystem::exists(node.path("VESTIB.ERR")));
   EXPECT_EQ(readFile(node.path("PCBOARD.SYS")), sys);
 }
@@ -160,7 +160,7 @@ TEST(PcboardSys, FailuresAreReportedWithTheirStep) {
     PcboardNode node;
     test.breakNode(node);
     node.session.caller.dropFilePath = "PCBOARD.SYS";
-    EXPECT_EQ(exitCodeOf([&] { readPcboardSys(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readPcboardSys(node.session); }), 0);
     EXPECT_EQ(node.vestibErr().rfind(test.expectedLineStart, 0), 0u) << node.vestibErr();
   }
 }
@@ -172,7 +172,7 @@ TEST(PcboardSys, LevelThatDoesNotFitAByteIsAnIllegalFunctionCall) {
   readPcboardSys(node.session);
   const std::string usersBefore = readFile(node.path("USERS"));
   c.securityLevel = 256;
-  EXPECT_EQ(exitCodeOf([&] { writePcboardSys(node.session); }), 0);
+  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { writePcboardSys(node.session); }), 0);
   EXPECT_EQ(node.vestibErr().rfind("Vestibule: ERROR #  5  in Line 9920 ", 0), 0u);
   EXPECT_EQ(readFile(node.path("USERS")), usersBefore);
 }
@@ -244,7 +244,7 @@ TEST(UsersSys, MissingCompanionShowsItsNoticeAndEnds) {
   PcboardNode node;
   std::filesystem::remove(node.path("PCBOARD.SYS"));
   node.session.caller.dropFilePath = "USERS.SYS";
-  EXPECT_EQ(exitCodeOf([&] { readUsersSys(node.session); }), 0);
+  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readUsersSys(node.session); }), 0);
   EXPECT_FALSE(std::filesystem::exists(node.path("VESTIB.ERR")));
   EXPECT_EQ(node.screen.bellCount(), 1);
 }

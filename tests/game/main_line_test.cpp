@@ -78,12 +78,6 @@ TEST(CommandLineTest, JoinedTrimmedAtTheStartAndUpperCased) {
   EXPECT_EQ(commandLineText({}), "");
 }
 
-TEST_F(MainLineTest, UtilityRunsOnlyTheUtility) {
-  EXPECT_EQ(run("UTILITY", ""), 0);
-  EXPECT_FALSE(fileExists("VESTIB.ERR"));
-  EXPECT_FALSE(fileExists("varra!.log"));
-}
-
 TEST_F(MainLineTest, UtilityWithATrailingBlankStartsTheGame) {
   EXPECT_EQ(run("UTILITY ", ""), 0);
   EXPECT_TRUE(fileExists("VESTIB.ERR"));  // no door configuration file named UTILITY

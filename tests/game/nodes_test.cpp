@@ -10,12 +10,12 @@
 #include <set>
 #include <sstream>
 
-#include "dropfiles/text_rules.h"
 #include "game/bookkeeping_fixture.h"
 #include "game/players.h"
 #include "game/scores_log.h"
 #include "game/settings.h"
 #include "game/upkeep.h"
+#include "platform/text_rules.h"
 
 namespace varra::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/bookkeeping_fixture.h"
-#include "dropfiles/text_rules.h"
 #include "game/settings.h"
+#include "platform/text_rules.h"
 
 namespace varra::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 #include "support/test_platform.h"
 
 namespace varra {

@@ -5,7 +5,9 @@
 #include <random>
 #include <string>
 
-#include "door/session.h"
+#include "display/error_report.h"
+#include "door/session_guards.h"
+#include "dropfiles/session.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/memory_port.h"
@@ -50,6 +52,7 @@ struct TestPlatform {
   TestPlatform() {
     // Input fed during a fake wait ends it one second later.
     idle.inputReady = [this] { return !ports.line->toDoor.empty() || !keyboard.keys.empty(); };
+    session.callerGonePath = handleCarrierLoss;
   }
 
   MemoryLine& line() { return *ports.line; }
@@ -74,6 +77,13 @@ int exitCodeOf(F&& f) {
     return end.exitCode;
   }
   return -1;
+}
+
+// Runs f as the door runs a drop-file reader or writer: a failure it raises
+// ends in the error report. Returns the exit code (-1 when f returned).
+template <typename F>
+int reportedExitCodeOf(Session& session, F&& f) {
+  return exitCodeOf([&] { reportedAtStep(session, 0, f); });
 }
 
 }  // namespace varra::testing

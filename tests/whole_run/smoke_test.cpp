@@ -10,10 +10,14 @@
 namespace varra::testing {
 namespace {
 
-TEST(WholeRun, UtilityWordInAnyCaseEndsWithExitCodeZero) {
+// The word alone runs only the setup menu: here it stops for want of a
+// sysop.cfg, where the game would have reported a missing configuration.
+TEST(WholeRun, UtilityWordInAnyCaseRunsOnlyTheUtility) {
   TempDir dir;
   DoorProcess door(DoorProcess::Options::in(dir.path(), {"utility"}));
   EXPECT_EQ(door.waitForExit(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "VESTIB.ERR"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "varra!.log"));
 }
 
 // The first commands a sysop tries print on standard output and end at once,

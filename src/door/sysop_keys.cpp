@@ -1,6 +1,8 @@
 // The sysop's keys, handed over by readInput when a key comes from the local
 // keyboard: time and level, the bottom lines, the console switches, chat,
 // shell, dropping the caller and the local display.
+#include "door/sysop_keys.h"
+
 #include <string>
 
 #include "display/bottom_rows.h"

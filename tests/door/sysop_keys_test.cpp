@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/status_lines.h"
+#include "door/sysop_keys.h"
 #include "support/test_platform.h"
 
 namespace varra {

@@ -3,6 +3,7 @@
 // spaces only, upper-casing touches a to z only.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varra {
 
@@ -64,5 +65,13 @@ inline int leadingNumber(std::string_view text) {
   }
   return static_cast<int>(negative ? -value : value);
 }
+
+// Items of one line of the game's own text files. An item ends at a comma or
+// the end of the line, so a line gives at least one item (an empty line one
+// empty item). Leading blanks are skipped. An item that starts with a double
+// quote runs to the closing quote and may hold commas; the quotes are removed
+// and whatever follows the closing quote up to the next comma is dropped. An
+// unquoted item loses its trailing blanks.
+std::vector<std::string> splitInputItems(const std::string& line);
 
 }  // namespace varra

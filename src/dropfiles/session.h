@@ -4,30 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "door/serial_port.h"
 #include "dropfiles/caller_session.h"
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "platform/idle_wait.h"
-#include "platform/local_keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/port_opener.h"
-#include "platform/shell.h"
+#include "platform/serial_port.h"
+#include "platform/services.h"
 
 namespace varra {
-
-// The platform services of one run, owned by main (or by a test fixture).
-struct Services {
-  Clock& clock;
-  LocalScreen& screen;
-  LocalKeyboard& keyboard;
-  Files& files;
-  Environment& environment;
-  IdleWait& idle;
-  PortOpener& ports;
-  ShellRunner& shell;
-};
 
 // An error that an earlier step absorbed; leaving the door records it.
 // Nothing in this program absorbs one today: every failure goes straight to
@@ -50,14 +31,17 @@ struct Session {
   // send or pause that finds the caller gone then no longer starts the
   // carrier-loss path again.
   bool leaving = false;
+  // What a send that finds the caller gone runs: the door's carrier-loss
+  // path, installed with the port. It does not return.
+  void (*callerGonePath)(Session&) = nullptr;
 
   LocalTime now() const { return platform.clock.now(); }
   int32_t secondsNow() const { return secondsSinceMidnight(now()); }
   Files& files() const { return platform.files; }
   LocalScreen& screen() const { return platform.screen; }
   // Sends to the caller when a port is open; otherwise does nothing. A
-  // carrier lost during the send, or a hang-up signal, takes the carrier-loss
-  // path right after it, before the door takes any further step.
+  // carrier lost during the send, or a hang-up signal, takes callerGonePath
+  // right after it, before the door takes any further step.
   void send(std::string_view bytes);
 };
 
