@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   varra::fuzzing::writeBytes(p.path(dataFile), file);
   varra::Game game(p.session);
   try {
-    varra::resetMonth(game);
+    varra::runDailyUpkeep(game);
   } catch (const varra::PlatformError&) {
     // the game's trap reports it
   }

@@ -109,8 +109,6 @@ constexpr std::array kCallInfoLines = {
 const LineFormat kCallInfoFormat{
     .kind = kCallInfoBbs,
     .lineCount = 36,
-    .readStep = 20,
-    .writeStep = 9917,
     .entries = kCallInfoLines,
     .after = [](Session& session) { session.caller.screenDisplay = true; },
 };

@@ -39,7 +39,6 @@ constexpr std::array kDoor32Lines = {
 const LineFormat kDoor32Format{
     .kind = kDoor32Sys,
     .lineCount = 11,
-    .readStep = 35,
     .entries = kDoor32Lines,
     .after =
         [](Session& session) {

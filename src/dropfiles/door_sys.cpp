@@ -93,8 +93,6 @@ constexpr std::array kDoorSysLines = {
 const LineFormat kDoorSysFormat{
     .kind = kDoorSys,
     .lineCount = 52,
-    .readStep = 30,
-    .writeStep = 9919,
     .entries = kDoorSysLines,
     .after =
         [](Session& session) {

@@ -59,8 +59,6 @@ int16_t nodeFromFileName(const std::string& path) {
 const LineFormat kDorInfoFormat{
     .kind = kDorInfoDef,
     .lineCount = 13,
-    .readStep = 40,
-    .writeStep = 9920,
     .entries = kDorInfoLines,
     .after =
         [](Session& session) {

@@ -74,7 +74,6 @@ constexpr std::array kGtUserLines = {LineEntry{1, readGtUserLine, nullptr}};
 const LineFormat kGtUserFormat{
     .kind = kGtUserBbs,
     .lineCount = 1,
-    .readStep = 45,
     .entries = kGtUserLines,
     .after =
         [](Session& session) {

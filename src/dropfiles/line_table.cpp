@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "dropfiles/drop_files.h"
 #include "platform/errors.h"
@@ -41,12 +42,23 @@ std::vector<std::string> writtenLines(const CallerSession& caller, const LineFor
   return lines;
 }
 
+namespace {
+
+const DropFormat& rowOf(const LineFormat& format) {
+  const DropFormat* row = dropFormatOfKind(format.kind);
+  if (row == nullptr) throw std::logic_error("a line format of a kind without a drop-format row");
+  return *row;
+}
+
+}  // namespace
+
 void readLineFile(Session& session, const LineFormat& format) {
   CallerSession& c = session.caller;
   c.dropFileKind = format.kind;
   if (format.before) format.before(session);
-  checkDropFile(session, c.dropFilePath, format.readStep);
-  int step = format.readStep;
+  const int readStep = rowOf(format).readStep;
+  checkDropFile(session, c.dropFilePath, readStep);
+  int step = readStep;
   atStep(step, [&] {
     const auto lines = readableLines(session.files().readLines(c.dropFilePath), format);
     for (const LineEntry& entry : format.entries) {
@@ -58,7 +70,7 @@ void readLineFile(Session& session, const LineFormat& format) {
 }
 
 void writeLineFile(Session& session, const LineFormat& format) {
-  atStep(format.writeStep, [&] {
+  atStep(rowOf(format).writeStep, [&] {
     session.files().writeLines(session.caller.dropFilePath, writtenLines(session.caller, format));
   });
 }

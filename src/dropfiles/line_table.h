@@ -34,12 +34,12 @@ struct LineEntry {
   int stepFromHere = 0;        // non-zero: failures from this entry on carry this step
 };
 
+// The steps of opening the file, for the reader and the writer, are those of
+// the kind's row among the drop formats.
 struct LineFormat {
   int16_t kind = kNoDropFile;
   int lineCount = 0;       // N: lines read and positions written
   bool trimLines = true;   // remove blanks at both ends of every line
-  int readStep = 0;        // marks the opening of the file by the reader
-  int writeStep = 0;       // marks the opening of the file by the writer
   std::span<const LineEntry> entries;
   void (*before)(Session&) = nullptr;  // before the existence check
   void (*after)(Session&) = nullptr;   // after the entries
@@ -50,7 +50,7 @@ struct LineFormat {
 // step it happened in.
 void readLineFile(Session& session, const LineFormat& format);
 // Rewrites the file named by dropFilePath from session.caller; a failure is
-// raised as a StepFailure at the format's writeStep.
+// raised as a StepFailure at the writer's step.
 void writeLineFile(Session& session, const LineFormat& format);
 
 // The lines the reader converts: the first lineCount lines of the file,

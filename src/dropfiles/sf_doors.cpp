@@ -77,8 +77,6 @@ constexpr std::array kSfDoorsLines = {
 const LineFormat kSfDoorsFormat{
     .kind = kSfDoorsDat,
     .lineCount = 33,
-    .readStep = 120,
-    .writeStep = 9922,
     .entries = kSfDoorsLines,
     .before =
         [](Session& session) {

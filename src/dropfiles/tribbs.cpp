@@ -61,8 +61,6 @@ const LineFormat kTribbsFormat{
     .kind = kTribbsSys,
     .lineCount = 18,
     .trimLines = false,
-    .readStep = 73,
-    .writeStep = 9950,
     .entries = kTribbsLines,
     .after =
         [](Session& session) {

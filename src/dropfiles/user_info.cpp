@@ -37,8 +37,6 @@ constexpr std::array kUserInfoLines = {
 const LineFormat kUserInfoFormat{
     .kind = kUserInfoDat,
     .lineCount = 19,
-    .readStep = 75,
-    .writeStep = 9923,
     .entries = kUserInfoLines,
 };
 

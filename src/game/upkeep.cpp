@@ -144,14 +144,6 @@ void runDailyUpkeep(Game& game) {
   runUpkeepLocked(game, today, true);
 }
 
-void resetMonth(Game& game) {
-  showNewMonthNotice(game);
-  const FileLock settingsLock = lockSettings(game);
-  refreshSettings(game, settingsLock);
-  resetMonthFiles(game);
-  recordUpkeepDone(game, settingsLock, true);
-}
-
 PlayCount countPlaysToday(Game& game) {
   game.errorStep = gamestep::CountPlays;
   GameSession& play = game.play;

@@ -22,7 +22,6 @@ void createTodayFile(Game& game);
 void runDailyUpkeep(Game& game);
 // The month test: a month number above the stored one, or December to January.
 bool isNewMonth(float maintenanceMonth, std::string_view currentDate);
-void resetMonth(Game& game);
 
 enum class PlayCount { Allowed, OutOfPlays };
 // Sets play.playNumber from today.dat.

@@ -59,11 +59,4 @@ void appendUtf8OfCp437(std::string& out, uint8_t ch) {
   }
 }
 
-std::string cp437ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char b : bytes) appendUtf8OfCp437(out, static_cast<uint8_t>(b));
-  return out;
-}
-
 }  // namespace varra

@@ -69,7 +69,7 @@ TEST_F(HostileNamesTest, LastMonthsTopKeepsItsWholeNameThroughTheTopTen) {
   EXPECT_EQ(readFile("Varra!.BUL").find('"'), std::string::npos);
 
   platform.clock.set({1996, 1, 2});
-  resetMonth(game);
+  runDailyUpkeep(game);
   const GameSettings stored = settingsOnDisk();
   EXPECT_EQ(stored.monthHighName, "'Slick' Joe");
   EXPECT_EQ(stored.monthHighScore, Fixed4::whole(1200));

@@ -93,7 +93,7 @@ TEST_F(UpkeepTest, MonthResetTakesLastMonthsTopAndRewritesTheSettings) {
   writeFile("varra!.bul", kTopTenData);
   writeFile("players.dat", std::string(78, 'p'));
   startRunOn({1996, 1, 2});
-  resetMonth(game);
+  runDailyUpkeep(game);
   EXPECT_EQ(game.settings.monthHighScore, Fixed4::whole(1500));
   EXPECT_EQ(game.settings.monthHighName, "Player One");
   EXPECT_EQ(game.settings.maintenanceDate, "01-02-1996");
@@ -113,7 +113,7 @@ TEST_F(UpkeepTest, MonthResetWithoutTopTenFileTakesNobody) {
   game.settings.monthHighName = "Old Top";
   game.settings.monthHighScore = Fixed4::whole(99);
   startRunOn({1996, 1, 2});
-  resetMonth(game);
+  runDailyUpkeep(game);
   EXPECT_EQ(game.settings.monthHighScore, Fixed4{});
   EXPECT_EQ(game.settings.monthHighName, "Nobody");
   EXPECT_EQ(settingsFileLines().at(15), "\"Nobody\"");

@@ -78,7 +78,9 @@ TEST(TerminalRenderer, Cp437GlyphsIncludingControlBytes) {
       {0xDB, "█"}, {0xE1, "ß"}, {0xE6, "µ"}, {0xF9, "∙"}, {0xFE, "■"}, {0xFF, "\u00a0"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
+    std::string utf8;
+    appendUtf8OfCp437(utf8, c.byte);
+    EXPECT_EQ(utf8, c.utf8) << int(c.byte);
   }
 }
 
