@@ -11,22 +11,39 @@
 
 #include "display/bottom_rows.h"
 #include "display/status_lines.h"
+#include "platform/pc_colours.h"
 
 namespace varra {
 
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr std::string_view kReset = "\x1b[0m";
 constexpr int kLastRow = 23;
 constexpr int kLastCol = 80;
 
-// Foreground prefixes of the 16 PC colours; backgrounds 0..7 as suffixes.
-constexpr std::array<std::string_view, 16> kForegrounds = {
-    "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
-    "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
-constexpr std::array<std::string_view, 8> kBackgrounds = {"40m", "44m", "42m", "46m",
-                                                         "41m", "45m", "43m", "47m"};
+// The caller's colours as three SGR parameters: intensity (bright, normal,
+// or blink in its place), foreground and background. Bright white on black
+// for a caller without graphics and for colours out of range.
+struct CallerColours {
+  int intensity = kSgrBright;
+  int foreground = sgrForeground(15);
+  int background = sgrBackground(0);
+
+  ColourSequence sequence() const {
+    return {sgrOpening({intensity, foreground}), sgrClosing(background)};
+  }
+};
+
+CallerColours callerColours(const CallerSession& caller, int fg, int bg) {
+  CallerColours c;
+  if (!caller.graphics) return c;
+  if (fg >= 0 && fg <= 15) {
+    c.intensity = isBright(fg) ? kSgrBright : kSgrNormal;
+    c.foreground = sgrForeground(fg);
+  }
+  if (bg >= 1 && bg <= 7) c.background = sgrBackground(bg);
+  return c;
+}
 
 // The seven delimiters and the bright colour of their stretches.
 struct MarkupCode {
@@ -43,13 +60,15 @@ const MarkupCode* codeFor(char c) {
   return nullptr;
 }
 
-// S(colour, bg), or its blink form: up to 7 the intensity digit becomes 5;
-// above 7 a second sequence with 5 follows, keeping the bright foreground.
+// S(colour, bg), or its blink form: up to 7 blink takes the intensity's
+// place; above 7 a second sequence with blink there follows, keeping the
+// bright foreground.
 std::string sequence(const CallerSession& caller, int colour, int bg, bool blink) {
-  std::string s = colourSequence(caller, colour, bg).joined();
+  CallerColours colours = callerColours(caller, colour, bg);
+  const std::string s = colours.sequence().joined();
   if (!blink) return s;
-  std::string blinking = s;
-  blinking[2] = '5';
+  colours.intensity = kSgrBlink;
+  const std::string blinking = colours.sequence().joined();
   return colour <= 7 ? blinking : s + blinking;
 }
 
@@ -85,8 +104,9 @@ class Rendering {
       }
       const Prefix prefix = prefixBefore(pos);
       const int colour = code->colour - (prefix.dim ? 8 : 0);
-      const std::string opening = std::string(kReset) + sequence(caller, colour, bg, prefix.blink);
-      replace(close, 1, std::string(kReset) + baseSequence);
+      const std::string opening =
+          std::string(kNormalColours) + sequence(caller, colour, bg, prefix.blink);
+      replace(close, 1, std::string(kNormalColours) + baseSequence);
       replace(pos - prefix.length, prefix.length + 1, opening);
       pos = pos - prefix.length + opening.size();
     }
@@ -138,11 +158,7 @@ int16_t clamped(int value, int low, int high) {
 }  // namespace
 
 ColourSequence colourSequence(const CallerSession& caller, int fg, int bg) {
-  ColourSequence s{std::string(1, kEsc) + "[1;37;", "40m"};
-  if (!caller.graphics) return s;
-  if (fg >= 0 && fg <= 15) s.foreground = std::string(1, kEsc).append(kForegrounds[fg]);
-  if (bg >= 1 && bg <= 7) s.background = kBackgrounds[bg];
-  return s;
+  return callerColours(caller, fg, bg).sequence();
 }
 
 void showText(Session& session, std::string_view text, const TextOptions& options) {
@@ -165,7 +181,7 @@ void showText(Session& session, std::string_view text, const TextOptions& option
   if (c.ansiEnabled) {
     out = std::string(1, kEsc) + "[" + std::to_string(c.cursorRow) + ";" +
           std::to_string(c.cursorCol) + "f" + (c.graphics ? rendering.colour() : plain) +
-          std::string(kReset);
+          std::string(kNormalColours);
   } else {
     out = plain;
   }

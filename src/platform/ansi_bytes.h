@@ -1,6 +1,6 @@
 #pragma once
 // The byte classes of ANSI escape sequences, for the decoders of what
-// terminals send (platform/ only).
+// terminals send and of what the local screen is given (platform/ only).
 namespace varra::ansi {
 
 inline constexpr unsigned char kEsc = 0x1B;

@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ansi_bytes.h"
+
 namespace varra {
 
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr int kTabWidth = 8;
 // Bytes kept of one sequence; what comes beyond is consumed but not stored.
 constexpr std::size_t kMaxEscapeLength = 32;
 constexpr int kMaxParameter = 9999;
 
-// ANSI colour n (30+n, 40+n) as a PC colour number.
-constexpr uint8_t kPcColourOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr uint8_t kBright = 0x08;
-constexpr uint8_t kBlink = 0x80;
-constexpr uint8_t kForegroundBits = 0x07;
-constexpr uint8_t kBackgroundBits = 0x70;
-
-bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
-bool isParameterOrIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+bool isParameterOrIntermediate(unsigned char b) {
+  return ansi::isParameterByte(b) || ansi::isIntermediateByte(b);
+}
 
 // "12;;5" -> {12, 0, 5}; missing numbers are 0.
 std::vector<int> parseParameters(const std::string& text) {
@@ -55,9 +49,9 @@ void LocalScreen::write(std::string_view bytes) {
       }
       runStart = i;  // not part of a sequence: the byte is output after all
     }
-    if (b == kEsc) {
+    if (b == ansi::kEsc) {
       writeText(bytes.substr(runStart, i - runStart));
-      pendingEscape_ = std::string(1, kEsc);
+      pendingEscape_ = std::string(1, static_cast<char>(ansi::kEsc));
       runStart = i + 1;
     }
   }
@@ -69,7 +63,7 @@ void LocalScreen::write(std::string_view bytes) {
 // False when b cannot belong to it: the sequence is dropped.
 bool LocalScreen::continueEscape(unsigned char b) {
   const bool introduced = pendingEscape_.size() >= 2;  // ESC '[' seen
-  if (introduced && isFinalByte(b)) {
+  if (introduced && ansi::isFinalByte(b)) {
     pendingEscape_ += static_cast<char>(b);
     applyEscape(pendingEscape_);
     pendingEscape_.clear();
@@ -287,21 +281,7 @@ void LocalScreen::applyEscape(const std::string& sequence) {
 }
 
 void LocalScreen::applySgr(const std::string& parameters) {
-  uint8_t a = attr_.value;
-  for (const int n : parseParameters(parameters)) {
-    if (n == 0) {
-      a = Attribute{}.value;
-    } else if (n == 1) {
-      a |= kBright;
-    } else if (n == 5) {
-      a |= kBlink;
-    } else if (n >= 30 && n <= 37) {
-      a = static_cast<uint8_t>((a & ~kForegroundBits) | kPcColourOfAnsi[n - 30]);
-    } else if (n >= 40 && n <= 47) {
-      a = static_cast<uint8_t>((a & ~kBackgroundBits) | (kPcColourOfAnsi[n - 40] << 4));
-    }
-  }
-  attr_ = Attribute{a};
+  for (const int n : parseParameters(parameters)) attr_ = withSgrParameter(attr_, n);
 }
 
 }  // namespace varra

@@ -8,23 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_colours.h"
+
 namespace varra {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
-
-// PC text attribute: bits 0-3 foreground, 4-6 background, 7 blink.
-struct Attribute {
-  uint8_t value = 0x07;
-  constexpr int foreground() const { return value & 0x0F; }
-  constexpr int background() const { return (value >> 4) & 0x07; }
-  constexpr bool blink() const { return (value & 0x80) != 0; }
-  // Foreground 16..31 means blinking foreground - 16.
-  static constexpr Attribute of(int fg, int bg) {
-    return Attribute{static_cast<uint8_t>(((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15))};
-  }
-  bool operator==(const Attribute&) const = default;
-};
 
 struct Cell {
   uint8_t ch = ' ';  // CP437 byte

@@ -8,19 +8,18 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/pc_colours.h"
 
 namespace varra {
 
 namespace {
 
-// PC colour number (0..7) as ANSI colour (30 + n); the mapping is its own inverse.
-constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kNormalColours = "\x1b[0m";
-constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
 
+// The whole screen blank in normal colours.
+std::string clearAll() { return std::string(kNormalColours).append(kHomeAndClear); }
 
 std::string moveTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
@@ -74,15 +73,15 @@ Frame frameOf(const LocalScreen& screen) {
 }
 
 std::string sgrOf(Attribute attr) {
-  const int fg = kAnsiOfPcColour[attr.foreground() & 7] + (attr.foreground() > 7 ? 90 : 30);
-  const int bg = kAnsiOfPcColour[attr.background()] + 40;
-  return std::string("\x1b[0;") + (attr.blink() ? "5;" : "") + std::to_string(fg) + ";" +
-         std::to_string(bg) + "m";
+  const int pc = attr.foreground();
+  const int fg = isBright(pc) ? sgrBrightForeground(pc) : sgrForeground(pc);
+  const int bg = sgrBackground(attr.background());
+  return attr.blink() ? sgrText({kSgrNormal, kSgrBlink, fg, bg}) : sgrText({kSgrNormal, fg, bg});
 }
 
 std::string renderFrame(const std::optional<Frame>& previous, const Frame& next) {
   std::string out;
-  if (!previous) out += kClearAll;
+  if (!previous) out += clearAll();
   bool drew = false;
   std::optional<ScreenPosition> at;  // where the terminal's cursor is, when known
   std::optional<Attribute> colours;  // the terminal's current colours, when known
@@ -135,7 +134,7 @@ void TerminalRenderer::present(const LocalScreen& screen) {
 }
 
 void TerminalRenderer::handOver() {
-  dropped_ = !writeAll(fd_, std::string(kClearAll) + std::string(kShowCursor), writeLimitMs_);
+  dropped_ = !writeAll(fd_, clearAll().append(kShowCursor), writeLimitMs_);
   last_.reset();
 }
 
