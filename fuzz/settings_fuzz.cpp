@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game/game_files.h"
 #include "game/settings.h"
 
 using varra::fuzzing::finding;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "game/game_files.h"
 #include "game/word_game.h"
 
 using varra::fuzzing::finding;

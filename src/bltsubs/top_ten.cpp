@@ -124,7 +124,7 @@ int32_t scoreFromText(const std::string& text) {
 
 std::vector<std::string> newDataFileLines(const std::string& gameTitle) {
   std::vector<std::string> lines(kDataFileLines, "0,NO NAME");
-  lines[0] = gameTitle + ".BLT";
+  lines[0] = defaultBulletinName(gameTitle);
   return lines;
 }
 
@@ -190,6 +190,8 @@ FileLock lockTopTen(Session& session, const std::string& dataFile, int& step) {
 std::string topTenDataFileName(const std::string& gameTitle) {
   return trimmedBlanks(gameTitle) + ".BUL";
 }
+
+std::string defaultBulletinName(const std::string& gameTitle) { return gameTitle + ".BLT"; }
 
 void placeTopTenScore(TopTenTable& table, const std::string& name, int32_t score) {
   auto& e = table.entries;

@@ -47,7 +47,11 @@ void writeTopTenFiles(Session& session, const std::string& dataFileName,
                       const std::string& bulletinName, const TopTenTable& table);
 
 // The pieces of the three files, for the writer and its tests.
+// The files are named after the game's title: the data file after the title
+// without blanks at its ends, the plain bulletin a new data file names after
+// the title as it is.
 std::string topTenDataFileName(const std::string& gameTitle);
+std::string defaultBulletinName(const std::string& gameTitle);
 void placeTopTenScore(TopTenTable& table, const std::string& name, int32_t score);
 // The colour bulletin's name: the plain one's file part with a "G" added.
 std::string colourBulletinName(const std::string& bulletinName);

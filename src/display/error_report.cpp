@@ -35,7 +35,6 @@ constexpr std::array<ErrorText, 31> kErrorTexts = {{
     {76, "Path not found"},
 }};
 
-constexpr std::string_view kErrorFile = "VESTIB.ERR";
 constexpr int kWaitTicks = 37;  // two seconds of the 18.2 Hz timer
 
 // Steps of the start-up and the drop-file readers, reached before the session
@@ -91,11 +90,11 @@ void reportError(Session& session, int number, int step) {
   session.platform.idle.sleepTicks(kWaitTicks, true);
   const std::string line = errorReportLine(number, step, session.now());
   try {
-    session.files().append(std::string(kErrorFile), line + "\r\n");
+    session.files().append(kErrorFile, line + "\r\n");
   } catch (const std::exception& e) {
     // The game directory is not writable or the disk is full: the sysop
     // learns of the failure (and of this one) on standard error instead.
-    throw ProgramEnd{0, line + "\nVestibule: the line above is not in " + std::string(kErrorFile) +
+    throw ProgramEnd{0, line + "\nVestibule: the line above is not in " + kErrorFile +
                             " (" + e.what() + ")\n"};
   }
   throw ProgramEnd{0};

@@ -7,6 +7,9 @@
 
 namespace varra {
 
+// The game directory's record of failures, one line each; it only grows.
+inline constexpr const char* kErrorFile = "VESTIB.ERR";
+
 // The message of an error number ("Undefined error" when unknown).
 std::string errorMessage(int number);
 // The two VESTIB.ERR line forms, without the CR LF.

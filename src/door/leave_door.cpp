@@ -52,7 +52,7 @@ void recordPendingError(Session& session) {
   const PendingError& pending = session.pendingError;
   if (pending.number == 0) return;
   try {
-    session.files().append("VESTIB.ERR", pendingErrorLine(pending.number, pending.step, session.now()) + "\r\n");
+    session.files().append(kErrorFile, pendingErrorLine(pending.number, pending.step, session.now()) + "\r\n");
   } catch (const PlatformError&) {
     // The error file itself failing is not reported again.
   }

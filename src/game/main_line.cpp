@@ -11,6 +11,7 @@
 #include "door/local_line.h"
 #include "door/session_guards.h"
 #include "door/start_door.h"
+#include "game/game_files.h"
 #include "game/game_steps.h"
 #include "game/players.h"
 #include "game/scores_log.h"
@@ -155,7 +156,7 @@ namespace {
   CallerSession& caller = session.caller;
   caller.programTitle = "Varra!";
   caller.versionText = std::string(" Version ") + kProgramVersion;
-  caller.gameTitle = "Varra!";
+  caller.gameTitle = kGameTitle;
   startDoor(session);
   caller.arrowKeyInput = 0;
   Game game(session);

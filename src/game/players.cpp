@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "game/game_files.h"
 #include "game/game_steps.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -46,7 +47,8 @@ FoundPlayer lookUp(const Files& files, const std::string& userName) {
   const std::string storedName = trimmedBlanks(fitted(userName, kName.size));
   for (int64_t n = 1; n <= found.records; ++n) {
     const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
-    if (!bytes) throw PlatformError(errnum::InputPastEnd, "players.dat: record gone");
+    if (!bytes)
+      throw PlatformError(errnum::InputPastEnd, std::string(kPlayersFile) + ": record gone");
     const PlayerRecord record = decodePlayerRecord(*bytes);
     if (upperCasedAscii(trimmedBlanks(record.name)) == storedName) {
       found.number = n;

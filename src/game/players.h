@@ -8,7 +8,6 @@
 
 namespace varra {
 
-inline constexpr const char* kPlayersFile = "players.dat";
 inline constexpr int kPlayerRecordLength = 39;
 
 struct PlayerRecord {

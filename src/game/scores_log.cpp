@@ -5,9 +5,9 @@
 #include "door/caller_input.h"
 #include "door/leave_door.h"
 #include "door/screen_file.h"
+#include "game/game_files.h"
 #include "game/game_steps.h"
 #include "game/settings.h"
-#include "game/upkeep.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text_rules.h"
@@ -23,13 +23,14 @@ void showLine(Session& session, const char* text, int row, bool blink) {
 // failure is shown at row 20 of the local screen only, where the command
 // interpreter's own message used to appear: the row is cleared first and the
 // notice cut to it, so no part of an earlier notice stays beside or below it.
-void copyBulletin(Session& session, const char* from, const std::string& path) {
+// The notice names the bulletin in lower case, as the sysop's guide lists it.
+void copyBulletin(Session& session, const std::string& from, const std::string& path) {
   const std::string to = trimmedBlanks(path);
   try {
     session.files().copy(from, to);
   } catch (const PlatformError& e) {
     const std::string notice =
-        std::string("Cannot copy ") + from + " to " + to + ": " + errorMessage(e.number());
+        "Cannot copy " + lowerCasedAscii(from) + " to " + to + ": " + errorMessage(e.number());
     LocalScreen& screen = session.screen();
     screen.placeCursor(20, 1);
     screen.write("\x1b[K" + notice.substr(0, kScreenCols) + "\r\n");
@@ -80,9 +81,9 @@ void copyBulletins(Game& game) {
   if (bulletinCopiesOff(game.settings.colourBulletinPath)) return;
   // Under the top-ten lock, so that no node copies bulletins that another is
   // replacing, and the copies end as the last update left the bulletins.
-  const FileLock lock = session.files().lock(kTopTenDataFile);
-  copyBulletin(session, kColourBulletin, game.settings.colourBulletinPath);
-  copyBulletin(session, kPlainBulletin, game.settings.asciiBulletinPath);
+  const FileLock lock = session.files().lock(topTenDataFile());
+  copyBulletin(session, colourBulletinFile(), game.settings.colourBulletinPath);
+  copyBulletin(session, plainBulletinFile(), game.settings.asciiBulletinPath);
 }
 
 void offerTopTen(Game& game) {
@@ -93,7 +94,7 @@ void offerTopTen(Game& game) {
   const std::string& key = session.caller.inputText;
   if (key == "Y" || key == "y") {
     clearScreen(session, 0);
-    showScreenFile(session, kColourBulletin, 0, 0);
+    showScreenFile(session, colourBulletinFile(), 0, 0);
     waitForEnter(session);
   }
   clearScreen(session, 0);

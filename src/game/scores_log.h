@@ -7,10 +7,6 @@
 
 namespace varra {
 
-inline constexpr const char* kLogFile = "varra!.log";
-inline constexpr const char* kColourBulletin = "varra!g.blt";
-inline constexpr const char* kPlainBulletin = "varra!.blt";
-
 // NAME enter the door on mm-dd-yyyy at hh:mm:ss
 std::string logEntryLine(const std::string& userName, const LocalTime& at);
 void writeLogEntry(Game& game);

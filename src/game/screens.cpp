@@ -7,15 +7,12 @@
 #include "display/text_output.h"
 #include "door/caller_input.h"
 #include "door/screen_file.h"
+#include "game/game_files.h"
 #include "game/settings.h"
 
 namespace varra {
 namespace {
 
-constexpr const char* kTitleFile = "hang9.dat";
-constexpr const char* kBoardFile = "hang15.dat";
-constexpr const char* kRecordsFile = "hang10.dat";
-constexpr std::array<const char*, 2> kHelpFiles = {"hang11.dat", "hang12.dat"};
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 constexpr int kWordRow = 11;
@@ -47,7 +44,7 @@ std::string plainNumber(float value) { return realItemText(value); }
 void showTitleScreen(Game& game) {
   Session& session = game.session;
   const GameSettings& s = game.settings;
-  showScreenFile(session, kTitleFile, 0, kModeClearFirst);
+  showScreenFile(session, kTitleScreen, 0, kModeClearFirst);
   textAt(session, groupedNumber(s.totalPlays.wholePart()), 16, 60, 15);
   textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, 15);
   textAt(session, s.lastPlayedDate, 18, 62, 15);
@@ -58,7 +55,7 @@ void showTitleScreen(Game& game) {
 
 void showBoard(Game& game) {
   Session& session = game.session;
-  showScreenFile(session, kBoardFile, 0, kModeClearFirst);
+  showScreenFile(session, kBoardScreen, 0, kModeClearFirst);
   const CallerSession& c = session.caller;
   showText(session, c.programTitle + c.versionText, {.fg = 9, .bg = 7, .row = 22, .col = 44});
 }
@@ -108,7 +105,7 @@ void markLetterUsed(Session& session, char letter) {
 }
 
 void showGallowsStage(Session& session, int stage) {
-  showScreenFile(session, "hang" + std::to_string(stage) + ".dat", 0, kModeTopLeft);
+  showScreenFile(session, gallowsScreen(stage), 0, kModeTopLeft);
 }
 
 void eraseGallows(Session& session) {
@@ -118,7 +115,7 @@ void eraseGallows(Session& session) {
 }
 
 void showHelp(Session& session) {
-  for (const char* page : kHelpFiles) {
+  for (const char* page : kHelpScreens) {
     showPage(session, page);
     waitForEnter(session);
   }
@@ -127,7 +124,7 @@ void showHelp(Session& session) {
 void showRecords(Game& game) {
   Session& session = game.session;
   const GameSettings& s = game.settings;
-  showPage(session, kRecordsFile);
+  showPage(session, kRecordsScreen);
   constexpr int kCol = 34;
   textAt(session, s.allTimeHighName, 12, kCol, 15);
   textAt(session, groupedNumber(s.allTimeHighScore.wholePart()), 13, kCol, 15);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <variant>
 
+#include "game/game_files.h"
 #include "game/game_steps.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -116,7 +117,8 @@ long double numericValue(const std::string& item) {
 }
 
 [[noreturn]] void overflow(const std::string& item) {
-  throw PlatformError(errnum::Overflow, "sysop.cfg: number out of range: " + item);
+  throw PlatformError(errnum::Overflow,
+                      std::string(kSettingsFile) + ": number out of range: " + item);
 }
 
 std::string itemText(const SettingsField& field, const GameSettings& s, const CallerSession& c) {
@@ -314,7 +316,8 @@ void parseSettings(const std::vector<std::string>& lines, GameSettings& settings
     items.insert(items.end(), lineItems.begin(), lineItems.end());
   }
   if (lines.size() < 2 || items.size() < kItemFields.size())
-    throw PlatformError(errnum::InputPastEnd, "sysop.cfg: fewer than 17 values");
+    throw PlatformError(errnum::InputPastEnd,
+                        std::string(kSettingsFile) + ": fewer than 17 values");
   settings.colourBulletinPath = lines[0];
   settings.asciiBulletinPath = lines[1];
   for (size_t i = 0; i < kItemFields.size(); ++i)

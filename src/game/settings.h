@@ -8,8 +8,6 @@
 
 namespace varra {
 
-inline constexpr const char* kSettingsFile = "sysop.cfg";
-
 // Reads sysop.cfg into game.settings and the three CallerSession fields.
 // A missing file, fewer than 17 values (62) or a number too large for its
 // field (6) throws PlatformError.

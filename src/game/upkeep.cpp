@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display/text_output.h"
+#include "game/game_files.h"
 #include "game/game_steps.h"
 #include "game/players.h"
 #include "game/settings.h"
@@ -29,9 +30,10 @@ void takeLastMonthTop(Game& game) {
   s.monthHighScore = Fixed4{};
   s.monthHighName = "Nobody";
   const Files& files = game.session.files();
-  if (!files.exists(kTopTenDataFile)) return;
+  const std::string dataFile = topTenDataFile();
+  if (!files.exists(dataFile)) return;
   std::vector<std::string> items;
-  const std::vector<std::string> lines = files.readLines(kTopTenDataFile);
+  const std::vector<std::string> lines = files.readLines(dataFile);
   for (size_t n = 1; n < lines.size() && items.size() < 2; ++n) {
     const std::vector<std::string> lineItems = splitInputItems(lines[n]);
     items.insert(items.end(), lineItems.begin(), lineItems.end());
@@ -62,10 +64,11 @@ void resetMonthFiles(Game& game) {
     files.remove(kPlayersFile);
   }
   game.errorStep = gamestep::LastMonthTop;
-  const FileLock topTenLock = files.lock(kTopTenDataFile);
+  const std::string topTenFile = topTenDataFile();
+  const FileLock topTenLock = files.lock(topTenFile);
   takeLastMonthTop(game);
   game.errorStep = gamestep::DeleteTopTen;
-  files.remove(kTopTenDataFile);
+  files.remove(topTenFile);
 }
 
 // The new date (and month) is what tells later runs that the upkeep is done,

@@ -8,9 +8,6 @@
 
 namespace varra {
 
-inline constexpr const char* kTodayFile = "today.dat";
-inline constexpr const char* kTopTenDataFile = "varra!.bul";
-
 // Creates today.dat with its placeholder line "JOE NOBODY" when it is missing.
 void createTodayFile(Game& game);
 

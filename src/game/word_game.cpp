@@ -8,6 +8,7 @@
 
 #include "display/text_output.h"
 #include "door/caller_input.h"
+#include "game/game_files.h"
 #include "game/screens.h"
 #include "platform/errors.h"
 #include "platform/text_rules.h"

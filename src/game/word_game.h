@@ -8,7 +8,6 @@
 
 namespace varra {
 
-inline constexpr const char* kWordFile = "words.dat";
 inline constexpr int kWordRecordLength = 16;
 
 // Opens words.dat (created empty when missing) and sets play.wordCount.

@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/hangup_signals.h"
 #include "platform/idle_wait.h"
+#include "platform/text_rules.h"
 #include "platform/unique_fd.h"
 
 namespace varra {
@@ -117,11 +118,6 @@ std::string readAt(int fd, const fs::path& path, off_t offset, size_t limit) {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   return bytes;
-}
-
-std::string lowerAsciiText(std::string text) {
-  for (char& c : text) c = lowerAscii(c);
-  return text;
 }
 
 // A file beside `target` under a name no other node picks, removed again
@@ -356,7 +352,7 @@ void Files::remove(const std::string& name) const {
 FileLock Files::lock(const std::string& name) const {
   const fs::path path = resolve(name);
   const fs::path lockPath =
-      path.parent_path() / (lowerAsciiText(path.filename().string()) + ".lck");
+      path.parent_path() / (lowerCasedAscii(path.filename().string()) + ".lck");
   FileLock held(::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
   if (!held.held()) fail(lockPath, errno, "locking");
   // Holders keep the lock for one step only, so the wait is short. A hang-up

@@ -26,6 +26,14 @@ inline std::string upperCasedAscii(std::string_view text) {
   return out;
 }
 
+inline std::string lowerCasedAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 // A text as the game's files store it: they quote texts, and a double quote
 // inside one would close it early and let the rest be read as further items
 // (another caller's name, a score), so it becomes an apostrophe. Names are

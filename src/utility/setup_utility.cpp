@@ -12,6 +12,7 @@
 
 #include "door/local_line.h"
 #include "door/session_guards.h"
+#include "game/game_files.h"
 #include "game/players.h"
 #include "game/scores_log.h"
 #include "game/settings.h"
@@ -186,7 +187,7 @@ std::vector<std::string> askAll(Session& session, std::span<const Question> ques
 
 // A deletion that fails is shown on a line of its own and the reset goes on,
 // as with the command interpreter's delete; a missing file is no failure.
-void deleteFile(Session& session, const char* name) {
+void deleteFile(Session& session, const std::string& name) {
   try {
     session.files().remove(name);
   } catch (const PlatformError& e) {
@@ -212,8 +213,9 @@ void resetFilesForNewStart(Game& game) {
   }
   say(session, kGrey, "Deleting Bulletins.....");
   {
-    const FileLock held = session.files().lock(kTopTenDataFile);
-    deleteFile(session, kTopTenDataFile);
+    const std::string dataFile = topTenDataFile();
+    const FileLock held = session.files().lock(dataFile);
+    deleteFile(session, dataFile);
   }
   say(session, kGrey, "Deleting Log File.....");
   deleteFile(session, kLogFile);
@@ -233,7 +235,8 @@ void readSettingsOrStop(Game& game) {
   } catch (const PlatformError& e) {
     std::string why = e.what();
     if (e.number() == errnum::FileNotFound) {
-      why += " (copy the sample sysop.cfg of the game's data directory here first)";
+      why += std::string(" (copy the sample ") + kSettingsFile +
+             " of the game's data directory here first)";
     }
     stop(game.session, why);
   }

@@ -5,8 +5,6 @@
 
 namespace varra {
 
-inline constexpr const char* kDoorConfigFile = "varra!.cfg";
-
 // Shows the menu after a fresh reading of sysop.cfg until the sysop quits or
 // the keyboard's input ends. A missing or unreadable sysop.cfg, or a file that
 // cannot be written, stops it with a one-line message. Ends the program.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/bookkeeping_fixture.h"
+#include "game/game_files.h"
 #include "game/players.h"
 #include "game/settings.h"
 #include "game/upkeep.h"

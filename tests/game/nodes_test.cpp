@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/bookkeeping_fixture.h"
+#include "game/game_files.h"
 #include "game/players.h"
 #include "game/scores_log.h"
 #include "game/settings.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/door_test_support.h"
+#include "game/game_files.h"
 #include "game/settings.h"
 
 namespace varra::testing {
