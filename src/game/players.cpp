@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "dropfiles/record_image.h"
 #include "game/game_files.h"
 #include "game/game_steps.h"
 #include "platform/errors.h"
@@ -13,20 +14,15 @@
 namespace varra {
 namespace {
 
-// The record layout: offset and size of each field.
+// The record layout: offset and width of each field.
 struct FieldPlace {
   size_t offset;
-  size_t size;
+  size_t width;
 };
 constexpr FieldPlace kName{0, 25};
 constexpr FieldPlace kScore{25, 4};
 constexpr FieldPlace kDate{29, 10};
-
-std::string fitted(const std::string& text, size_t size) {
-  std::string field = text.substr(0, size);
-  field.resize(size, ' ');
-  return field;
-}
+static_assert(kDate.offset + kDate.width == kPlayerRecordLength);
 
 int64_t wholeRecords(const Files& files) {
   if (!files.exists(kPlayersFile)) return 0;
@@ -44,7 +40,7 @@ struct FoundPlayer {
 // 0 at every play.
 FoundPlayer lookUp(const Files& files, const std::string& userName) {
   FoundPlayer found{wholeRecords(files)};
-  const std::string storedName = trimmedBlanks(fitted(userName, kName.size));
+  const std::string storedName = trimmedBlanks(std::string_view(userName).substr(0, kName.width));
   for (int64_t n = 1; n <= found.records; ++n) {
     const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
     if (!bytes)
@@ -67,18 +63,17 @@ std::string recordOfCaller(const Game& game) {
 }  // namespace
 
 std::string encodePlayerRecord(const PlayerRecord& record) {
-  std::string bytes = fitted(record.name, kName.size);
-  const auto score = static_cast<uint32_t>(record.score);
-  for (size_t i = 0; i < kScore.size; ++i) bytes += static_cast<char>((score >> (8 * i)) & 0xFF);
-  return bytes + fitted(record.date, kDate.size);
+  RecordImage image({}, kPlayerRecordLength);
+  image.putText(kName.offset, kName.width, record.name);
+  image.putInt32(kScore.offset, record.score);
+  image.putText(kDate.offset, kDate.width, record.date);
+  return image.bytes();
 }
 
 PlayerRecord decodePlayerRecord(std::string_view bytes) {
-  uint32_t score = 0;
-  for (size_t i = 0; i < kScore.size; ++i)
-    score |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[kScore.offset + i])) << (8 * i);
-  return {std::string(bytes.substr(kName.offset, kName.size)), static_cast<int32_t>(score),
-          std::string(bytes.substr(kDate.offset, kDate.size))};
+  const RecordImage image(std::string(bytes), kPlayerRecordLength);
+  return {image.text(kName.offset, kName.width), image.int32(kScore.offset),
+          image.text(kDate.offset, kDate.width)};
 }
 
 // Both steps run under players.dat's lock, and the save looks the caller up
