@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       keys.finish();
     }
-    for (std::string key = keys.next(nowMs); !key.empty(); key = keys.next(nowMs))
-      p.keyboard.keys.push_back(key);
+    for (std::optional<varra::Key> key = keys.next(nowMs); key; key = keys.next(nowMs))
+      p.keyboard.keys.push_back(*key);
     if (callerAt >= caller.size() && localAt >= local.size() && p.line().toDoor.empty() &&
         p.keyboard.keys.empty())
       p.line().carrier = false;  // all said: the caller hangs up

@@ -1,21 +1,22 @@
 // The local keyboard decoder: bytes arrive in bursts at chosen moments; every
-// key that comes out is one plain byte or NUL and a scan code, no more keys
-// come out than bytes went in, and an unfinished sequence is decided once
-// its wait has passed.
+// key that comes out is a character key of a byte it keeps, or an extended
+// key it knows; no more keys come out than bytes went in, and an unfinished
+// sequence is decided once its wait has passed.
+#include <optional>
 #include <set>
-#include <string>
 
 #include "fuzz_support.h"
 #include "platform/key_decoder.h"
 
 namespace {
 
+using varra::Key;
 using varra::KeyDecoder;
 using varra::fuzzing::finding;
 
-void checkKey(const std::string& key) {
-  if (key.size() == 1) {
-    const auto b = static_cast<unsigned char>(key[0]);
+void checkKey(Key key) {
+  if (key.isCharacter()) {
+    const int32_t b = key.code();
     if (b == 0 || b == '\n' || b == 0x7F) finding("key decoder passed a byte it translates");
     return;
   }
@@ -25,8 +26,8 @@ void checkKey(const std::string& key) {
                                            0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43,
                                            0x44, 0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51,
                                            0x52, 0x53, 0x85, 0x86};
-  if (key.size() != 2 || key[0] != '\0' || !kScanCodes.count(static_cast<unsigned char>(key[1])))
-    finding("key decoder made a key that is neither a byte nor an extended key");
+  if (!kScanCodes.count(key.code() / 256))
+    finding("key decoder made an extended key it does not know");
 }
 
 }  // namespace
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t now = 0;
   size_t fed = 0, keys = 0;
   const auto drain = [&] {
-    for (std::string key = decoder.next(now); !key.empty(); key = decoder.next(now)) {
-      checkKey(key);
+    for (std::optional<Key> key = decoder.next(now); key; key = decoder.next(now)) {
+      checkKey(*key);
       ++keys;
     }
     const int64_t wait = decoder.msUntilDecided(now);

@@ -13,31 +13,27 @@
 #include "display/text_output.h"
 #include "door/session_guards.h"
 #include "door/sysop_keys.h"
+#include "platform/keys.h"
 
 namespace varra {
 
 namespace {
 
-constexpr char kBackspace = '\b';
-constexpr char kEnter = '\r';
-constexpr char kEscape = '\x1b';
 constexpr int kLastCol = 80;
 constexpr size_t kMaxSegments = 20;
 constexpr int kTicksPerSecond = 18;
 
 // What one pass of the loop found: the caller's byte (0: none) and the
-// sysop's key ("": none).
+// sysop's key.
 struct PassInput {
   uint8_t remote = 0;
-  std::string key;
+  std::optional<Key> key;
   // More of the caller's bytes are already received: the next pass must not
   // wait for them, even when this one took a byte the line ignores.
   bool moreReceived = false;
 
-  bool any() const { return remote != 0 || !key.empty(); }
-  bool either(char c) const {
-    return remote == static_cast<uint8_t>(c) || (key.size() == 1 && key[0] == c);
-  }
+  bool any() const { return remote != 0 || key; }
+  bool either(Key k) const { return Key::character(remote) == k || key == k; }
 };
 
 // The character a pass offers to the line. A local key wins over the caller's
@@ -45,7 +41,7 @@ struct PassInput {
 // offers nothing.
 std::optional<std::string> offeredCharacter(const PassInput& in) {
   if (!in.any()) return std::nullopt;
-  const std::string candidate = !in.key.empty() ? in.key : std::string(1, static_cast<char>(in.remote));
+  const std::string candidate = in.key ? in.key->text() : std::string(1, static_cast<char>(in.remote));
   if (!isPrintable(candidate)) return std::nullopt;
   return candidate;
 }
@@ -236,9 +232,9 @@ void readInput(Session& session, const InputOptions& options) {
     status.onPass(session, session.secondsNow());
     const PassInput in = takeInput(session);
 
-    if (in.either(kBackspace)) {
+    if (in.either(Key::Backspace)) {
       editor.backspace();
-    } else if (in.either(kEnter)) {
+    } else if (in.either(Key::Enter)) {
       endOfInput(session, editor);
       return;
     } else if (const auto ch = offeredCharacter(in)) {
@@ -248,13 +244,12 @@ void readInput(Session& session, const InputOptions& options) {
       }
     }
 
-    if (!in.key.empty()) {
+    if (in.key) {
       c.lastKeyTime = session.secondsNow();
-      const int32_t code = keyCodeOf(in.key);
-      c.lastKeyCode = static_cast<int16_t>(code);
+      c.lastKeyCode = static_cast<int16_t>(in.key->code());
       const int32_t before = session.secondsNow();
-      if (handleSysopKey(session, code) == SysopKeyResult::ReturnEscape) {
-        c.inputText = std::string(1, kEscape);
+      if (handleSysopKey(session, *in.key) == SysopKeyResult::ReturnEscape) {
+        c.inputText = Key::Esc.text();
         return;
       }
       // A chat or shell is not the caller's time to answer.
@@ -317,12 +312,6 @@ void pauseSeconds(Session& session, int seconds) {
   if (session.leaving) return;
   if (wake == Wake::CallerGone) handleCarrierLoss(session);
   checkCaller(session);
-}
-
-int32_t keyCodeOf(std::string_view key) {
-  const int32_t first = key.size() > 0 ? static_cast<uint8_t>(key[0]) : 0;
-  const int32_t second = key.size() > 1 ? static_cast<uint8_t>(key[1]) : 0;
-  return first + 256 * second;
 }
 
 }  // namespace varra

@@ -32,7 +32,5 @@ void waitForEnterOrExit(Session& session);
 bool isPrintable(std::string_view text);
 // Waits n x 18 ticks of the 18.2 Hz timer.
 void pauseSeconds(Session& session, int seconds);
-// First byte + 256 x second byte.
-int32_t keyCodeOf(std::string_view key);
 
 }  // namespace varra

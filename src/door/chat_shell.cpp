@@ -13,7 +13,6 @@ namespace varra {
 namespace {
 
 constexpr int kSessionRows = 23;
-constexpr char kEscape = '\x1b';
 
 void showInColour(Session& session, const std::string& text, Attribute colour, bool newLine) {
   showText(session, text,
@@ -85,7 +84,7 @@ void runChat(Session& session) {
   c.cursorCol = 1;
   for (;;) {
     session.screen().placeCursor(c.cursorRow, c.cursorCol);
-    if (c.inputText == std::string(1, kEscape)) break;
+    if (c.inputText == Key::Esc.text()) break;
     readInput(session, {.maxLength = 0});
   }
 

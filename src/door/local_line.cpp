@@ -1,13 +1,11 @@
 #include "door/local_line.h"
 
 #include "door/caller_input.h"
+#include "platform/keys.h"
 
 namespace varra {
 
 namespace {
-
-constexpr char kBackspace = '\b';
-constexpr char kEnter = '\r';
 
 constexpr char kDelete = '\x7f';
 
@@ -19,22 +17,22 @@ std::optional<std::string> readLocalLine(Session& session) {
   std::string line;
   for (;;) {
     if (session.platform.idle.hangupRequested()) return std::nullopt;
-    const std::string key = keyboard.readKey();
-    if (key.empty()) {
+    const std::optional<Key> key = keyboard.readKey();
+    if (!key) {
       if (keyboard.atEnd()) return line.empty() ? std::nullopt : std::optional<std::string>(line);
       // Only a key or a hang-up signal ends this wait; once an hour it looks
       // round anyway.
       session.platform.idle.untilInputOr(-1, session.secondsNow(), 3600);
-    } else if (key.size() == 1 && key[0] == kEnter) {
+    } else if (key == Key::Enter) {
       screen.write("\r\n");
       return line;
-    } else if (key.size() == 1 && key[0] == kBackspace) {
+    } else if (key == Key::Backspace) {
       if (line.empty()) continue;
       line.pop_back();
       screen.eraseLeft();
-    } else if (isPrintable(key) && key[0] != kDelete) {  // DEL edits nothing here
-      line += key;
-      screen.write(key);
+    } else if (const std::string typed = key->text(); isPrintable(typed) && typed[0] != kDelete) {
+      line += typed;  // DEL is printable, yet edits nothing here
+      screen.write(typed);
     }
   }
 }

@@ -14,15 +14,6 @@ namespace varra {
 
 namespace {
 
-// Local key codes (first byte + 256 x second byte of the key).
-namespace key {
-constexpr int32_t Escape = 0x001B;
-constexpr int32_t F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00, F7 = 0x4100, F8 = 0x4200;
-constexpr int32_t F9 = 0x4300, F10 = 0x4400;
-constexpr int32_t Home = 0x4700, Up = 0x4800, Left = 0x4B00, Right = 0x4D00, Down = 0x5000;
-constexpr int32_t AltX = 0x2D00, AltN = 0x3100;
-}  // namespace key
-
 void changeLevel(Session& session, int levels) {
   session.caller.securityLevel += levels;
   updateStatus(session);
@@ -69,28 +60,28 @@ void switchLocalDisplay(Session& session) {
 
 }  // namespace
 
-SysopKeyResult handleSysopKey(Session& session, int32_t keyCode) {
+SysopKeyResult handleSysopKey(Session& session, Key key) {
   CallerSession& c = session.caller;
-  switch (keyCode) {
-    case key::Up: adjustTime(session, -5); break;
-    case key::Down: adjustTime(session, 5); break;
-    case key::Right: changeLevel(session, 1); break;
-    case key::Left: changeLevel(session, -1); break;
-    case key::Home: toggleHelpLine(session); break;
-    case key::F3: toggleSwitch(session, &CallerSession::printerOn); break;
-    case key::F4: toggleSwitch(session, &CallerSession::pageBell); break;
-    case key::F7: toggleSwitch(session, &CallerSession::callerAlarm); break;
-    case key::F5: runDosShell(session); break;
-    case key::F8: leaveDoor(session, "Y"); break;
-    case key::F9: switchLocalDisplay(session); break;
-    case key::F10:
+  switch (key.code()) {
+    case Key::Up.code(): adjustTime(session, -5); break;
+    case Key::Down.code(): adjustTime(session, 5); break;
+    case Key::Right.code(): changeLevel(session, 1); break;
+    case Key::Left.code(): changeLevel(session, -1); break;
+    case Key::Home.code(): toggleHelpLine(session); break;
+    case Key::F3.code(): toggleSwitch(session, &CallerSession::printerOn); break;
+    case Key::F4.code(): toggleSwitch(session, &CallerSession::pageBell); break;
+    case Key::F7.code(): toggleSwitch(session, &CallerSession::callerAlarm); break;
+    case Key::F5.code(): runDosShell(session); break;
+    case Key::F8.code(): leaveDoor(session, "Y"); break;
+    case Key::F9.code(): switchLocalDisplay(session); break;
+    case Key::F10.code():
       if (c.chatActive != 1) runChat(session);
       break;
-    case key::Escape:
+    case Key::Esc.code():
       if (c.chatActive == 1) return SysopKeyResult::ReturnEscape;
       break;
-    case key::AltX: toggleSysopFlag(session, "X"); break;
-    case key::AltN: toggleSysopFlag(session, "N"); break;
+    case Key::AltX.code(): toggleSysopFlag(session, "X"); break;
+    case Key::AltN.code(): toggleSysopFlag(session, "N"); break;
     default: break;
   }
   return SysopKeyResult::Continue;

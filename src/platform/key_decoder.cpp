@@ -16,61 +16,37 @@ constexpr unsigned char kDel = 0x7F;
 // No key sends more; further parameter bytes are consumed but not kept.
 constexpr std::size_t kMaxSequence = 16;
 
-// PC scan codes of the extended keys.
-namespace scan {
-constexpr int CtrlAt = 0x03;
-constexpr int F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F, F6 = 0x40;
-constexpr int F7 = 0x41, F8 = 0x42, F9 = 0x43, F10 = 0x44, F11 = 0x85, F12 = 0x86;
-constexpr int Home = 0x47, Up = 0x48, PageUp = 0x49, Left = 0x4B, Right = 0x4D;
-constexpr int End = 0x4F, Down = 0x50, PageDown = 0x51, Insert = 0x52, Delete = 0x53;
-}  // namespace scan
-
 struct Entry {
   int code;  // the final byte, or the number before '~'
-  int scanCode;
+  Key key;
 };
 
 // ESC [ x, ESC O x, and with modifiers ESC [ 1 ; m x: xterm, vt100 keypads.
 constexpr Entry kByFinal[] = {
-    {'A', scan::Up},   {'B', scan::Down}, {'C', scan::Right}, {'D', scan::Left},
-    {'H', scan::Home}, {'F', scan::End},  {'P', scan::F1},    {'Q', scan::F2},
-    {'R', scan::F3},   {'S', scan::F4},
+    {'A', Key::Up},   {'B', Key::Down}, {'C', Key::Right}, {'D', Key::Left},
+    {'H', Key::Home}, {'F', Key::End},  {'P', Key::F1},    {'Q', Key::F2},
+    {'R', Key::F3},   {'S', Key::F4},
 };
 
 // ESC [ n ~: vt220 editing keys and function keys (xterm, the Linux console).
 constexpr Entry kByNumber[] = {
-    {1, scan::Home},    {2, scan::Insert}, {3, scan::Delete}, {4, scan::End},
-    {5, scan::PageUp},  {6, scan::PageDown}, {7, scan::Home}, {8, scan::End},
-    {11, scan::F1},     {12, scan::F2},    {13, scan::F3},    {14, scan::F4},
-    {15, scan::F5},     {17, scan::F6},    {18, scan::F7},    {19, scan::F8},
-    {20, scan::F9},     {21, scan::F10},   {23, scan::F11},   {24, scan::F12},
+    {1, Key::Home},    {2, Key::Insert}, {3, Key::Delete}, {4, Key::End},
+    {5, Key::PageUp},  {6, Key::PageDown}, {7, Key::Home}, {8, Key::End},
+    {11, Key::F1},     {12, Key::F2},    {13, Key::F3},    {14, Key::F4},
+    {15, Key::F5},     {17, Key::F6},    {18, Key::F7},    {19, Key::F8},
+    {20, Key::F9},     {21, Key::F10},   {23, Key::F11},   {24, Key::F12},
 };
 
 // ESC [ [ x: the Linux console's F1 to F5.
 constexpr Entry kLinuxConsole[] = {
-    {'A', scan::F1}, {'B', scan::F2}, {'C', scan::F3}, {'D', scan::F4}, {'E', scan::F5},
+    {'A', Key::F1}, {'B', Key::F2}, {'C', Key::F3}, {'D', Key::F4}, {'E', Key::F5},
 };
 
-// ESC letter is Alt with that letter; PC scan codes run along the key rows.
-struct KeyRow {
-  std::string_view letters;
-  int firstScanCode;
-};
-constexpr KeyRow kAltRows[] = {{"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}};
-
-int lookup(std::span<const Entry> table, int code) {
+std::optional<Key> lookup(std::span<const Entry> table, int code) {
   const auto it = std::find_if(table.begin(), table.end(),
                                [code](const Entry& e) { return e.code == code; });
-  return it == table.end() ? -1 : it->scanCode;
-}
-
-int altScanCode(unsigned char letter) {
-  const char lower = static_cast<char>(letter | 0x20);
-  for (const KeyRow& row : kAltRows) {
-    const auto at = row.letters.find(lower);
-    if (at != std::string_view::npos) return row.firstScanCode + static_cast<int>(at);
-  }
-  return -1;
+  if (it == table.end()) return std::nullopt;
+  return it->key;
 }
 
 bool isLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
@@ -91,10 +67,10 @@ void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
   lastByteMs_ = nowMs;
 }
 
-std::string KeyDecoder::next(int64_t nowMs) {
+std::optional<Key> KeyDecoder::next(int64_t nowMs) {
   if (msUntilDecided(nowMs) == 0) giveUp();
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
@@ -139,13 +115,13 @@ void KeyDecoder::decodePlain(unsigned char b) {
   afterCr_ = b == '\r';
   if (lineFeedOfPair) return;
   if (b == '\r' || b == '\n') {
-    keys_.emplace_back("\r");
+    push(Key::Enter);
   } else if (b == kDel) {
-    keys_.emplace_back("\b");  // the terminal's Backspace
+    push(Key::Backspace);  // the terminal's Backspace
   } else if (b == 0) {
-    pushExtended(scan::CtrlAt);  // the PC reports Ctrl-@ as an extended key
+    push(Key::CtrlAt);  // the PC reports Ctrl-@ as an extended key
   } else {
-    keys_.emplace_back(1, static_cast<char>(b));
+    push(Key::character(b));
   }
 }
 
@@ -158,18 +134,18 @@ KeyDecoder::Progress KeyDecoder::continueSequence() {
   if (s.size() == 2) {
     if (second == '[' || second == 'O') return Progress::Incomplete;
     if (!isLetter(second)) return Progress::NotASequence;
-    pushExtended(altScanCode(second));
+    // ESC letter is Alt with that letter.
+    push(Key::altWith(static_cast<char>(second)));
     return Progress::Done;
   }
   if (second == '[' && s[2] == '[') {
     if (s.size() == 3) return Progress::Incomplete;
-    pushExtended(lookup(kLinuxConsole, last));
+    push(lookup(kLinuxConsole, last));
     return Progress::Done;
   }
   if (isParameterByte(last)) return Progress::Incomplete;
   if (!isFinalByte(last)) return Progress::NotASequence;
-  pushExtended(last == '~' && second == '[' ? lookup(kByNumber, firstNumber(s))
-                                            : lookup(kByFinal, last));
+  push(last == '~' && second == '[' ? lookup(kByNumber, firstNumber(s)) : lookup(kByFinal, last));
   return Progress::Done;
 }
 
@@ -179,16 +155,16 @@ void KeyDecoder::giveUp() {
   const std::string rest = pending_.substr(1);
   pending_.clear();
   if (rest == "O") {
-    pushExtended(altScanCode('o'));
+    push(Key::altWith('o'));
     return;
   }
-  keys_.emplace_back(1, static_cast<char>(kEsc));
+  push(Key::Esc);
   for (const char b : rest) decodePlain(static_cast<unsigned char>(b));
 }
 
-void KeyDecoder::pushExtended(int scanCode) {
-  if (scanCode < 0) return;
-  keys_.push_back(std::string{'\0', static_cast<char>(scanCode)});
+// Sequences of no known key give nothing.
+void KeyDecoder::push(std::optional<Key> key) {
+  if (key) keys_.push_back(*key);
 }
 
 }  // namespace varra

@@ -1,11 +1,13 @@
 #pragma once
-// Turns the bytes a terminal keyboard sends into PC key texts: one byte for
-// ordinary keys, NUL plus the PC scan code for extended keys. Pure: bytes and
-// the time they arrived go in, keys come out; it never reads or sleeps.
+// Turns the bytes a terminal keyboard sends into PC keys. Pure: bytes and the
+// time they arrived go in, keys come out; it never reads or sleeps.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/keys.h"
 
 namespace varra {
 
@@ -16,8 +18,8 @@ class KeyDecoder {
 
   // Bytes that arrived at nowMs (milliseconds on any steady scale).
   void feed(std::string_view bytes, int64_t nowMs);
-  // The next complete key, or "" when there is none (yet).
-  std::string next(int64_t nowMs);
+  // The next complete key, if there is one (yet).
+  std::optional<Key> next(int64_t nowMs);
   // Milliseconds until an unfinished sequence is decided; -1 when none waits.
   int64_t msUntilDecided(int64_t nowMs) const;
   // The input has ended: an unfinished sequence is decided at once.
@@ -31,13 +33,13 @@ class KeyDecoder {
   std::string pending_;  // an unfinished escape sequence, ESC first
   int64_t lastByteMs_ = 0;
   bool afterCr_ = false;  // the LF of a CR LF pair is not a second Enter
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 
   void decode(unsigned char b);
   void decodePlain(unsigned char b);
   Progress continueSequence();
   void giveUp();
-  void pushExtended(int scanCode);
+  void push(std::optional<Key> key);
 };
 
 }  // namespace varra

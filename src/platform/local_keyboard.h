@@ -1,18 +1,20 @@
 #pragma once
-// The sysop's keyboard as PC key texts: "" (no key), one byte, or a NUL and a
-// scan code for extended keys.
+// The sysop's keyboard: PC keys, one at a time.
 #include <deque>
+#include <optional>
 #include <string>
+
+#include "platform/keys.h"
 
 namespace varra {
 
 class LocalKeyboard {
  public:
   virtual ~LocalKeyboard() = default;
-  // One key without waiting; "" when none.
-  virtual std::string readKey() = 0;
+  // One key without waiting; nothing when none is pressed.
+  virtual std::optional<Key> readKey() = 0;
   // True once the keyboard's input has ended (a closed pipe of scripted
-  // answers); readKey then only returns "".
+  // answers); readKey then gives no more keys.
   virtual bool atEnd() const { return false; }
   // Descriptor a wait may poll for key presses; -1 when there is none.
   virtual int pollHandle() const { return -1; }
@@ -21,25 +23,25 @@ class LocalKeyboard {
 // Keys queued by a test.
 class FakeKeyboard final : public LocalKeyboard {
  public:
-  std::string readKey() override {
-    if (keys.empty()) return "";
-    std::string k = keys.front();
+  std::optional<Key> readKey() override {
+    if (keys.empty()) return std::nullopt;
+    const Key k = keys.front();
     keys.pop_front();
     return k;
   }
-  // Queues each byte of text as one key ("\r" for Enter).
+  // Queues each byte of text as one character key ("\r" for Enter).
   void typeText(const std::string& text) {
-    for (char c : text) keys.emplace_back(1, c);
+    for (const char c : text) keys.push_back(Key::character(static_cast<unsigned char>(c)));
   }
   bool atEnd() const override { return endAfterKeys && keys.empty(); }
-  std::deque<std::string> keys;
+  std::deque<Key> keys;
   bool endAfterKeys = false;
 };
 
 // A keyboard with nothing attached (no console).
 class NoKeyboard final : public LocalKeyboard {
  public:
-  std::string readKey() override { return ""; }
+  std::optional<Key> readKey() override { return std::nullopt; }
   bool atEnd() const override { return true; }
 };
 

@@ -17,9 +17,9 @@ int64_t steadyMs() {
 
 }  // namespace
 
-std::string TerminalKeyboard::readKey() {
-  std::string key = decoder_.next(steadyMs());
-  while (key.empty() && !ended_) {
+std::optional<Key> TerminalKeyboard::readKey() {
+  std::optional<Key> key = decoder_.next(steadyMs());
+  while (!key && !ended_) {
     // Wait only to complete an escape sequence; otherwise just look.
     const int64_t wait = decoder_.msUntilDecided(steadyMs());
     if (!readByte(static_cast<int>(wait < 0 ? 0 : wait)) && wait < 0) break;

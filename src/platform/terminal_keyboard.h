@@ -3,7 +3,7 @@
 // setup utility): reads the descriptor without blocking and decodes the bytes
 // into PC keys. After an ESC it waits at most a few tens of milliseconds for
 // the rest of a sequence, so that a lone Esc is told from an arrow key.
-#include <string>
+#include <optional>
 
 #include "platform/key_decoder.h"
 #include "platform/local_keyboard.h"
@@ -14,7 +14,7 @@ class TerminalKeyboard final : public LocalKeyboard {
  public:
   // fd is not owned.
   explicit TerminalKeyboard(int fd) : fd_(fd) {}
-  std::string readKey() override;
+  std::optional<Key> readKey() override;
   // The descriptor reached its end (a closed pipe, a terminal that went
   // away) and every key before the end has been read.
   bool atEnd() const override { return ended_ && decoder_.idle(); }

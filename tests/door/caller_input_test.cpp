@@ -61,7 +61,7 @@ TEST(ReadInput, LocalKeyWinsOverTheCallersByteOfTheSamePass) {
 TEST(ReadInput, ExtendedLocalKeyActsAndAddsNothingToTheLine) {
   DoorSession door;
   door.line().type("b");
-  door.keyboard.keys.push_back(string("\0H", 2));  // up arrow, with the caller's b
+  door.keyboard.keys.push_back(Key::Up);  // with the caller's b
   door.onWaits({door.types("c")});
   readInput(door.session);
   EXPECT_EQ(door.c.inputText, "c");
@@ -289,7 +289,7 @@ TEST(ReadInput, IgnoredBytesBeforeAKeyAreTakenWithoutWaiting) {
 TEST(ReadInput, ShellTimeNeitherExpiresTheInputNorLosesIt) {
   DoorSession door;
   door.line().type("ab");
-  door.onWaits({[&] { door.keyboard.keys.push_back(string("\0?", 2)); },  // F5
+  door.onWaits({[&] { door.keyboard.keys.push_back(Key::F5); },
                 [&] {
                   door.clock.advanceSeconds(200);
                   door.line().type("\r");  // "Press ENTER" after the shell
@@ -338,14 +338,6 @@ TEST(PauseSeconds, WaitsEighteenTicksAUnit) {
   EXPECT_EQ(door.clock.ticks() - before, 54);
   pauseSeconds(door.session, 0);
   EXPECT_EQ(door.idle.waits, 1);
-}
-
-TEST(KeyCodeOf, FirstBytePlus256TimesTheSecond) {
-  EXPECT_EQ(keyCodeOf("A"), 65);
-  EXPECT_EQ(keyCodeOf("\x1b"), 27);
-  EXPECT_EQ(keyCodeOf(string("\0H", 2)), 0x4800);
-  EXPECT_EQ(keyCodeOf(string("\0\x85", 2)), 0x8500);
-  EXPECT_EQ(keyCodeOf(""), 0);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReadLocalLine,
 
 TEST(ReadLocalLineEcho, ShowsWhatIsTypedAndWaitsForKeys) {
   TestPlatform tp;
-  tp.keyboard.keys.push_back(string("\0H", 2));  // an arrow key is no character
+  tp.keyboard.keys.push_back(Key::Up);  // an arrow key is no character
   tp.idle.onWait = [&] { tp.keyboard.typeText("Bob\r"); };
   EXPECT_EQ(readLocalLine(tp.session), "Bob");
   EXPECT_EQ(tp.idle.waits, 1);

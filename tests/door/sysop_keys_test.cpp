@@ -12,13 +12,6 @@ namespace {
 using testing::exitCodeOf;
 using testing::TestPlatform;
 
-namespace key {
-constexpr int32_t Escape = 0x1B, F1 = 0x3B00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
-constexpr int32_t F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400, Home = 0x4700;
-constexpr int32_t Up = 0x4800, Left = 0x4B00, Right = 0x4D00, Down = 0x5000;
-constexpr int32_t AltX = 0x2D00, AltN = 0x3100;
-}  // namespace key
-
 class SysopKeys : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,25 +28,25 @@ class SysopKeys : public ::testing::Test {
     updateStatus(tp.session);
   }
   CallerSession& caller() { return tp.session.caller; }
-  SysopKeyResult press(int32_t code) { return handleSysopKey(tp.session, code); }
+  SysopKeyResult press(Key key) { return handleSysopKey(tp.session, key); }
   std::string row(int r) { return tp.screen.rowText(r) + std::string(80, ' '); }
 
   TestPlatform tp;
 };
 
 TEST_F(SysopKeys, ArrowsChangeTimeAndLevelAndRedraw) {
-  press(key::Up);
+  press(Key::Up);
   EXPECT_EQ(caller().timeAdjust, -5);
   EXPECT_EQ(row(25).substr(70, 3), " 62");
-  press(key::Down);
-  press(key::Down);
+  press(Key::Down);
+  press(Key::Down);
   EXPECT_EQ(caller().timeAdjust, 5);
   EXPECT_EQ(row(25).substr(70, 3), " 52");
-  press(key::Right);
+  press(Key::Right);
   EXPECT_EQ(caller().securityLevel, 21);
   EXPECT_EQ(row(25).substr(14, 9), "Sec(0)=21");
-  press(key::Left);
-  press(key::Left);
+  press(Key::Left);
+  press(Key::Left);
   EXPECT_EQ(caller().securityLevel, 19);
   EXPECT_EQ(row(25).substr(14, 9), "Sec(0)=19");
 }
@@ -65,17 +58,17 @@ TEST_F(SysopKeys, ArrowsHoldTheMinutesLeftAtBothEnds) {
   const struct {
     const char* name;
     int16_t atStart, adjust;
-    int32_t key;
+    Key key;
     int presses;
     int16_t left;
   } cases[] = {
-      {"Up at the most", 32767, 0, key::Up, 1, 32767},
-      {"Up to the most", 32760, 0, key::Up, 3, 32767},
-      {"Up many times, then Down", 32767, 0, key::Up, 10000, 32767},
-      {"Down at none", 3, 0, key::Down, 1, 0},
-      {"Down at the limit of the count", 0, 32765, key::Down, 3, 0},
-      {"Up at the limit of the count", 0, -32765, key::Up, 3, 32765},
-      {"Up from none", -40, 0, key::Up, 1, 0},
+      {"Up at the most", 32767, 0, Key::Up, 1, 32767},
+      {"Up to the most", 32760, 0, Key::Up, 3, 32767},
+      {"Up many times, then Down", 32767, 0, Key::Up, 10000, 32767},
+      {"Down at none", 3, 0, Key::Down, 1, 0},
+      {"Down at the limit of the count", 0, 32765, Key::Down, 3, 0},
+      {"Up at the limit of the count", 0, -32765, Key::Up, 3, 32765},
+      {"Up from none", -40, 0, Key::Up, 1, 0},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -86,7 +79,7 @@ TEST_F(SysopKeys, ArrowsHoldTheMinutesLeftAtBothEnds) {
     const std::string shown = row(25).substr(68, 5);
     EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), std::to_string(t.left));
     if (t.left == 32767) {
-      press(key::Down);
+      press(Key::Down);
       EXPECT_EQ(caller().minutesLeft, 32762);
     }
   }
@@ -95,15 +88,15 @@ TEST_F(SysopKeys, ArrowsHoldTheMinutesLeftAtBothEnds) {
 // F3, F4 and F7: the switch and the column of its mark in the help line.
 struct SwitchCase {
   const char* name;
-  int32_t code;
+  Key key;
   int16_t CallerSession::*flag;
   int col;
 };
 
 const SwitchCase kSwitchCases[] = {
-    {"F3Printer", key::F3, &CallerSession::printerOn, 12},
-    {"F4PageBell", key::F4, &CallerSession::pageBell, 24},
-    {"F7CallerAlarm", key::F7, &CallerSession::callerAlarm, 47},
+    {"F3Printer", Key::F3, &CallerSession::printerOn, 12},
+    {"F4PageBell", Key::F4, &CallerSession::pageBell, 24},
+    {"F7CallerAlarm", Key::F7, &CallerSession::callerAlarm, 47},
 };
 
 class SwitchKeys : public SysopKeys, public ::testing::WithParamInterface<SwitchCase> {};
@@ -111,16 +104,16 @@ class SwitchKeys : public SysopKeys, public ::testing::WithParamInterface<Switch
 TEST_P(SwitchKeys, ToggleAndShowTheHelpLineWithTheNewMark) {
   const SwitchCase& s = GetParam();
   ASSERT_EQ(row(25).substr(59, 9), "HOME=Help");
-  press(s.code);
+  press(s.key);
   EXPECT_EQ(caller().*s.flag, -1);
   EXPECT_EQ(caller().helpLineShown, 1);
   EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'Y');
-  press(s.code);
+  press(s.key);
   EXPECT_EQ(caller().*s.flag, 0);
   EXPECT_EQ(caller().helpLineShown, 1);
   EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'N');
   caller().*s.flag = 5;  // anything but -1 turns on
-  press(s.code);
+  press(s.key);
   EXPECT_EQ(caller().*s.flag, -1);
 }
 
@@ -128,46 +121,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchKeys, ::testing::ValuesIn(kSwitchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SysopKeys, HomeSwitchesBetweenHelpAndStatus) {
-  press(key::Home);
+  press(Key::Home);
   EXPECT_EQ(caller().helpLineShown, 1);
   EXPECT_EQ(row(25).substr(0, 13), "  F3=Print[N]");
-  press(key::Home);
+  press(Key::Home);
   EXPECT_EQ(caller().helpLineShown, 0);
   EXPECT_EQ(row(25).substr(59, 9), "HOME=Help");
 }
 
 TEST_F(SysopKeys, AltNCyclesTheSysopFlagAndShowsIt) {
   caller().sysopFlag = "X";
-  press(key::AltN);
+  press(Key::AltN);
   EXPECT_EQ(caller().sysopFlag, "N");
   EXPECT_EQ(tp.screen.cell(24, 74).ch, 'N');
-  press(key::AltN);
+  press(Key::AltN);
   EXPECT_EQ(caller().sysopFlag, " ");
-  press(key::AltX);
+  press(Key::AltX);
   EXPECT_EQ(caller().sysopFlag, "X");
   EXPECT_EQ(tp.screen.cell(24, 74), (Cell{'X', Attribute::of(16, 7)}));
-  press(key::AltX);
+  press(Key::AltX);
   EXPECT_EQ(caller().sysopFlag, " ");
 }
 
 TEST_F(SysopKeys, AltKeysOnlyForPcboardKinds) {
   caller().dropFileKind = kUsersSys;
-  press(key::AltX);
+  press(Key::AltX);
   EXPECT_EQ(caller().sysopFlag, "X");
   caller().dropFileKind = kDoorSys;
-  press(key::AltN);
+  press(Key::AltN);
   EXPECT_EQ(caller().sysopFlag, "X");
 }
 
 TEST_F(SysopKeys, F9SwitchesTheLocalDisplayOffAndOn) {
-  press(key::F9);
+  press(Key::F9);
   EXPECT_FALSE(caller().screenDisplay);
   EXPECT_EQ(tp.screen.windowTop(), 1);
   EXPECT_EQ(tp.screen.windowBottom(), 25);
   EXPECT_FALSE(tp.screen.cursorVisible());
   EXPECT_EQ(tp.screen.cell(25, 60), (Cell{' ', Attribute::of(7, 0)}));  // whole screen cleared
 
-  press(key::F9);
+  press(Key::F9);
   EXPECT_TRUE(caller().screenDisplay);
   EXPECT_EQ(tp.screen.windowBottom(), 23);
   EXPECT_TRUE(tp.screen.cursorVisible());
@@ -176,17 +169,17 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayOffAndOn) {
 }
 
 TEST_F(SysopKeys, EscEndsOnlyAChat) {
-  EXPECT_EQ(press(key::Escape), SysopKeyResult::Continue);
+  EXPECT_EQ(press(Key::Esc), SysopKeyResult::Continue);
   caller().chatActive = 1;
-  EXPECT_EQ(press(key::Escape), SysopKeyResult::ReturnEscape);
+  EXPECT_EQ(press(Key::Esc), SysopKeyResult::ReturnEscape);
 }
 
 TEST_F(SysopKeys, OtherKeysAndF10DuringAChatDoNothing) {
   caller().chatActive = 1;
   const CallerSession before = caller();
   const uint64_t generation = tp.screen.generation();
-  for (const int32_t code : {key::F10, key::F1, int32_t{'A'}, int32_t{0}}) {
-    EXPECT_EQ(press(code), SysopKeyResult::Continue);
+  for (const Key key : {Key::F10, Key::F1, Key::character('A'), Key::character('\0')}) {
+    EXPECT_EQ(press(key), SysopKeyResult::Continue);
   }
   EXPECT_EQ(tp.screen.generation(), generation);
   EXPECT_EQ(caller().timeAdjust, before.timeAdjust);
@@ -197,19 +190,19 @@ TEST_F(SysopKeys, OtherKeysAndF10DuringAChatDoNothing) {
 
 TEST_F(SysopKeys, F5RunsTheShell) {
   tp.keyboard.typeText("\r");  // the Enter that the return from the shell waits for
-  EXPECT_EQ(press(key::F5), SysopKeyResult::Continue);
+  EXPECT_EQ(press(Key::F5), SysopKeyResult::Continue);
   EXPECT_EQ(tp.shell.runs, 1);
 }
 
 TEST_F(SysopKeys, F10StartsAChatOutsideOne) {
-  tp.keyboard.keys = {"\x1b", "\r"};  // Esc ends the chat, Enter the pause after it
-  EXPECT_EQ(press(key::F10), SysopKeyResult::Continue);
+  tp.keyboard.keys = {Key::Esc, Key::Enter};  // Esc ends the chat, Enter the pause after it
+  EXPECT_EQ(press(Key::F10), SysopKeyResult::Continue);
   EXPECT_NE(tp.line().takeSent().find("Sysop CHAT active at 14:03"), std::string::npos);
   EXPECT_EQ(caller().chatActive, 0);
 }
 
 TEST_F(SysopKeys, F8LeavesTheDoor) {
-  EXPECT_EQ(exitCodeOf([&] { press(key::F8); }), 0);
+  EXPECT_EQ(exitCodeOf([&] { press(Key::F8); }), 0);
 }
 
 }  // namespace

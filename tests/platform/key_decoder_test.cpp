@@ -3,21 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/key_printer.h"
 
 namespace varra {
 namespace {
 
-std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+Key ext(int scanCode) { return Key::extended(static_cast<uint8_t>(scanCode)); }
 
-// Every key the decoder has ready at the given time.
-std::vector<std::string> drain(KeyDecoder& d, int64_t nowMs) {
-  std::vector<std::string> keys;
-  for (std::string k = d.next(nowMs); !k.empty(); k = d.next(nowMs)) keys.push_back(k);
+// The character keys that type each byte of text.
+std::vector<Key> typing(std::string_view text) {
+  std::vector<Key> keys;
+  for (const char c : text) keys.push_back(Key::character(static_cast<unsigned char>(c)));
   return keys;
 }
 
-std::vector<std::string> decodeAll(const std::string& bytes) {
+// Every key the decoder has ready at the given time.
+std::vector<Key> drain(KeyDecoder& d, int64_t nowMs) {
+  std::vector<Key> keys;
+  for (std::optional<Key> k = d.next(nowMs); k; k = d.next(nowMs)) keys.push_back(*k);
+  return keys;
+}
+
+std::vector<Key> decodeAll(const std::string& bytes) {
   KeyDecoder d;
   d.feed(bytes, 0);
   return drain(d, 0);
@@ -41,78 +51,77 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       {"\x1bOP", 0x3B},   {"\x1b[[A", 0x3B},  {"\x1b[11~", 0x3B},  {"\x1b[24~", 0x86},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(decodeAll(c.bytes), std::vector<std::string>{ext(c.scanCode)}) << c.bytes + 1;
+    EXPECT_EQ(decodeAll(c.bytes), std::vector<Key>{ext(c.scanCode)}) << c.bytes + 1;
   }
 }
 
 TEST(KeyDecoder, OrdinaryBytesAreThemselvesWithBackspaceAndEnterMapped) {
-  EXPECT_EQ(decodeAll("aZ 9~\x03\t\x08\x7f\xe9"),
-            (std::vector<std::string>{"a", "Z", " ", "9", "~", "\x03", "\t", "\b", "\b", "\xe9"}));
+  EXPECT_EQ(decodeAll("aZ 9~\x03\t\x08\x7f\xe9"), typing("aZ 9~\x03\t\b\b\xe9"));
 }
 
 TEST(KeyDecoder, EnterIsCrOrLfAndCrLfIsOneEnter) {
-  EXPECT_EQ(decodeAll("1\n\n4\r\nx\r\ry"),
-            (std::vector<std::string>{"1", "\r", "\r", "4", "\r", "x", "\r", "\r", "y"}));
+  EXPECT_EQ(decodeAll("1\n\n4\r\nx\r\ry"), typing("1\r\r4\rx\r\ry"));
 }
 
 TEST(KeyDecoder, NulIsThePcCtrlAtKey) {
-  EXPECT_EQ(decodeAll(std::string(1, '\0')), std::vector<std::string>{ext(0x03)});
+  EXPECT_EQ(decodeAll(std::string(1, '\0')), std::vector<Key>{ext(0x03)});
 }
 
 TEST(KeyDecoder, LoneEscIsEscOnlyAfterTheWait) {
   KeyDecoder d;
   d.feed("\x1b", 1000);
-  EXPECT_EQ(d.next(1000), "");
-  EXPECT_EQ(d.next(1049), "");
+  EXPECT_EQ(d.next(1000), std::nullopt);
+  EXPECT_EQ(d.next(1049), std::nullopt);
   EXPECT_EQ(d.msUntilDecided(1049), 1);
-  EXPECT_EQ(d.next(1050), "\x1b");
+  EXPECT_EQ(d.next(1050), Key::character('\x1b'));
   EXPECT_EQ(d.msUntilDecided(1050), -1);
 }
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheWait) {
   KeyDecoder d;
   d.feed("\x1b", 0);
-  EXPECT_EQ(d.next(30), "");
+  EXPECT_EQ(d.next(30), std::nullopt);
   d.feed("[", 30);
-  EXPECT_EQ(d.next(70), "");  // the wait counts from the latest byte
+  EXPECT_EQ(d.next(70), std::nullopt);  // the wait counts from the latest byte
   d.feed("1", 70);
   d.feed("3~", 100);
-  EXPECT_EQ(drain(d, 100), std::vector<std::string>{ext(0x3D)});
+  EXPECT_EQ(drain(d, 100), std::vector<Key>{ext(0x3D)});
 }
 
 TEST(KeyDecoder, UnfinishedSequenceAfterTheWaitIsEscAndTypedBytes) {
   KeyDecoder d;
   d.feed("\x1b[1", 0);
-  EXPECT_EQ(drain(d, 50), (std::vector<std::string>{"\x1b", "[", "1"}));
+  EXPECT_EQ(drain(d, 50), typing("\x1b[1"));
 }
 
 TEST(KeyDecoder, EscOAloneIsAltO) {
   KeyDecoder d;
   d.feed("\x1bO", 0);
-  EXPECT_EQ(drain(d, 50), std::vector<std::string>{ext(0x18)});
+  EXPECT_EQ(drain(d, 50), std::vector<Key>{ext(0x18)});
 }
 
 TEST(KeyDecoder, EscBeforeAnotherSequenceOrByte) {
-  EXPECT_EQ(decodeAll("\x1b\x1b[A"), (std::vector<std::string>{"\x1b", ext(0x48)}));
-  EXPECT_EQ(decodeAll("\x1b" "1"), (std::vector<std::string>{"\x1b", "1"}));
-  EXPECT_EQ(decodeAll("\x1b\r"), (std::vector<std::string>{"\x1b", "\r"}));
+  EXPECT_EQ(decodeAll("\x1b\x1b[A"), (std::vector<Key>{Key::character('\x1b'), ext(0x48)}));
+  EXPECT_EQ(decodeAll("\x1b" "1"), typing("\x1b" "1"));
+  EXPECT_EQ(decodeAll("\x1b\r"), typing("\x1b\r"));
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDropped) {
-  EXPECT_EQ(decodeAll("a\x1b[99~\x1b[E\x1bOx\x1b[[Zb"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(decodeAll("\x1b[" + std::string(40, '1') + "~c"), std::vector<std::string>{"c"});
+  EXPECT_EQ(decodeAll("a\x1b[99~\x1b[E\x1bOx\x1b[[Zb"), typing("ab"));
+  EXPECT_EQ(decodeAll("\x1b[" + std::string(40, '1') + "~c"), typing("c"));
 }
 
 TEST(KeyDecoder, FinishDecidesAnUnfinishedSequence) {
   KeyDecoder d;
   d.feed("q\x1b", 0);
   d.finish();
-  EXPECT_EQ(drain(d, 0), (std::vector<std::string>{"q", "\x1b"}));
+  EXPECT_EQ(drain(d, 0), typing("q\x1b"));
 }
 
 TEST(KeyDecoder, KeysKeepTheirOrder) {
   EXPECT_EQ(decodeAll("ab\x1b[Ac\x1bOPd"),
-            (std::vector<std::string>{"a", "b", ext(0x48), "c", ext(0x3B), "d"}));
+            (std::vector<Key>{Key::character('a'), Key::character('b'), ext(0x48), Key::character('c'),
+                              ext(0x3B), Key::character('d')}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/terminal_keyboard.h"
+#include "support/key_printer.h"
 
 namespace varra {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(PosixIdleWaitTest, KeyEndsTheWaitAfterPresentingAndStaysUnread) {
   wait.sleepTicks(18 * 3600, true);  // an hour, unless the key ends it
   EXPECT_EQ(wait.untilInputOr(-1, secondsNow(), 3600), Wake::Input);
   EXPECT_EQ(presents_, 2);
-  EXPECT_EQ(keyboard.readKey(), "k");
+  EXPECT_EQ(keyboard.readKey(), Key::character('k'));
 }
 
 TEST_F(PosixIdleWaitTest, CallerInputOrHangUpEndsTheWait) {

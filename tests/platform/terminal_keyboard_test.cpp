@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/key_printer.h"
 
 namespace varra {
 namespace {
 
-std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+Key ch(char c) { return Key::character(static_cast<unsigned char>(c)); }
 
 // Scripted answers arrive through a pipe that is then closed.
 TEST(TerminalKeyboard, PipedBytesAreKeysUntilTheEnd) {
@@ -21,13 +24,13 @@ TEST(TerminalKeyboard, PipedBytesAreKeysUntilTheEnd) {
 
   TerminalKeyboard keyboard(fds[0]);
   EXPECT_EQ(keyboard.pollHandle(), fds[0]);
-  std::vector<std::string> keys;
-  for (std::string k = keyboard.readKey(); !k.empty(); k = keyboard.readKey()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"1", "\r", "N", "O", "N", "E", "\r", ext(0x44), "\b",
-                                            "\x1b"}));
+  std::vector<Key> keys;
+  for (std::optional<Key> k = keyboard.readKey(); k; k = keyboard.readKey()) keys.push_back(*k);
+  EXPECT_EQ(keys, (std::vector<Key>{ch('1'), ch('\r'), ch('N'), ch('O'), ch('N'), ch('E'), ch('\r'),
+                                    Key::extended(0x44), ch('\b'), ch('\x1b')}));
   EXPECT_TRUE(keyboard.atEnd());
   EXPECT_EQ(keyboard.pollHandle(), -1);
-  EXPECT_EQ(keyboard.readKey(), "");
+  EXPECT_EQ(keyboard.readKey(), std::nullopt);
   close(fds[0]);
 }
 
@@ -35,10 +38,10 @@ TEST(TerminalKeyboard, NothingTypedIsNoKeyWithoutWaiting) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   TerminalKeyboard keyboard(fds[0]);
-  EXPECT_EQ(keyboard.readKey(), "");
+  EXPECT_EQ(keyboard.readKey(), std::nullopt);
   EXPECT_FALSE(keyboard.atEnd());
   ASSERT_EQ(write(fds[1], "x", 1), 1);
-  EXPECT_EQ(keyboard.readKey(), "x");
+  EXPECT_EQ(keyboard.readKey(), ch('x'));
   close(fds[0]);
   close(fds[1]);
 }

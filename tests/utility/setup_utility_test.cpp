@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "support/file_bytes.h"
 #include "support/file_locks.h"
@@ -248,15 +249,15 @@ TEST_F(SetupUtility, FileThatCannotBeWrittenStops) {
 // A keyboard that lets the test act between two answers.
 class HookKeyboard final : public LocalKeyboard {
  public:
-  std::string readKey() override {
-    if (keys.empty()) return "";
-    std::string k = keys.front();
+  std::optional<Key> readKey() override {
+    if (keys.empty()) return std::nullopt;
+    const Key k = keys.front();
     keys.pop_front();
-    if (k == "\r" && afterEnter) afterEnter();
+    if (k == Key::Enter && afterEnter) afterEnter();
     return k;
   }
   bool atEnd() const override { return keys.empty(); }
-  std::deque<std::string> keys;
+  std::deque<Key> keys;
   std::function<void()> afterEnter;
 };
 
@@ -264,7 +265,7 @@ TEST(SetupUtilityMenu, SysopCfgIsReadAgainBeforeEveryShowing) {
   TestPlatform p;
   writeFile(p.path("sysop.cfg"), fixture("sysop.cfg"));
   HookKeyboard keyboard;
-  for (char c : std::string("5\r3\r")) keyboard.keys.emplace_back(1, c);
+  keyboard.keys = {Key::character('5'), Key::Enter, Key::character('3'), Key::Enter};
   keyboard.afterEnter = [&] { std::filesystem::remove(p.path("sysop.cfg")); };
   Services services{p.clock, p.screen, keyboard, p.files, p.environment, p.idle, p.ports, p.shell};
   Session session(services);
