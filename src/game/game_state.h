@@ -48,8 +48,6 @@ struct GameSession {
   float wordsLeft = 0;
   int32_t playerScore = 0;
   int32_t foundScore = 0;  // the score players.dat held at the lookup (0 when new)
-  float playerRecordNumber = 0;
-  bool isNewPlayer = false;
 };
 
 struct Game {

@@ -90,10 +90,6 @@ void findPlayer(Game& game) {
   const FoundPlayer found = lookUp(files, game.session.caller.userName);
   if (found.number != 0) {
     play.playerScore = play.foundScore = found.score;
-    play.playerRecordNumber = static_cast<float>(found.number);
-    play.isNewPlayer = false;
-  } else if (found.records > 0) {
-    play.isNewPlayer = true;
   }
 }
 

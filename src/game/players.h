@@ -21,8 +21,8 @@ std::string encodePlayerRecord(const PlayerRecord& record);
 PlayerRecord decodePlayerRecord(std::string_view bytes);
 
 // Looks the caller up (writing the DUMMY placeholder into an empty file);
-// sets play.playerScore, play.foundScore, play.playerRecordNumber and
-// play.isNewPlayer.
+// sets play.playerScore and play.foundScore. Where the record is, savePlayer
+// finds again under the lock.
 void findPlayer(Game& game);
 // Stores the caller's running score. Under players.dat's lock the caller is
 // looked up again: the record is written over the caller's record as it

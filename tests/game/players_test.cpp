@@ -43,7 +43,6 @@ TEST_F(PlayersTest, FirstCallerOfTheMonthGetsThePlaceholderThenTheirRecord) {
   callerIs("JOHN SMITH");
   findPlayer(game);
   EXPECT_EQ(readFile("players.dat"), kDummy);
-  EXPECT_TRUE(game.play.isNewPlayer);
   EXPECT_EQ(game.play.playerScore, 0);
   game.play.playerScore = 560;
   savePlayer(game);
@@ -56,14 +55,10 @@ TEST_F(PlayersTest, FindsAnExistingCallerAndUpdatesTheirRecord) {
   writeFile("players.dat", kDummy + kSmith + kJones);
   callerIs("MARY JONES");
   findPlayer(game);
-  EXPECT_FALSE(game.play.isNewPlayer);
-  EXPECT_EQ(game.play.playerRecordNumber, 3);
   EXPECT_EQ(game.play.playerScore, -2);
 
   callerIs("JOHN SMITH");  // stored as "John Smith": upper-cased before comparing
   findPlayer(game);
-  EXPECT_FALSE(game.play.isNewPlayer);
-  EXPECT_EQ(game.play.playerRecordNumber, 2);
   EXPECT_EQ(game.play.playerScore, 1500);
   game.play.playerScore += 300;
   savePlayer(game);
@@ -78,7 +73,6 @@ TEST_F(PlayersTest, ANewCallerIsAppendedOverATrailingPartialRecord) {
   writeFile("players.dat", kDummy + kSmith + "half a rec");
   callerIs("NEW CALLER");
   findPlayer(game);
-  EXPECT_TRUE(game.play.isNewPlayer);
   EXPECT_EQ(game.play.playerScore, 0);
   game.play.playerScore = 300;
   savePlayer(game);
@@ -92,15 +86,18 @@ TEST_F(PlayersTest, SameNameTwiceUsesTheLowerRecord) {
   writeFile("players.dat", kDummy + kSmith + kSmith);
   callerIs("JOHN SMITH");
   findPlayer(game);
-  EXPECT_EQ(game.play.playerRecordNumber, 2);
+  EXPECT_EQ(game.play.playerScore, 1500);
+  game.play.playerScore += 1;
+  savePlayer(game);
+  EXPECT_EQ(readFile("players.dat"),
+            kDummy + record("JOHN SMITH               ", std::string("\xDD\x05\x00\x00", 4), "12-25-1995") +
+                kSmith);
 }
 
 TEST_F(PlayersTest, ACallerNamedDummyPlaysOnThePlaceholder) {
   writeFile("players.dat", kDummy + kSmith);
   callerIs("DUMMY");
   findPlayer(game);
-  EXPECT_FALSE(game.play.isNewPlayer);
-  EXPECT_EQ(game.play.playerRecordNumber, 1);
   game.play.playerScore = 1;
   savePlayer(game);
   EXPECT_EQ(readFile("players.dat").substr(0, 39),
@@ -113,7 +110,6 @@ TEST_F(PlayersTest, ANameLongerThan25IsStoredCutAndFoundAgainByItsStoredForm) {
   for (int play = 0; play < 2; ++play) {
     callerIs(longName);
     findPlayer(game);
-    EXPECT_EQ(game.play.isNewPlayer, play == 0);
     EXPECT_EQ(game.play.playerScore, 100 * play);
     game.play.playerScore += 100;
     savePlayer(game);
