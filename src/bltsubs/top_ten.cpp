@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "display/error_report.h"
 #include "dropfiles/name_case.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text_rules.h"
 
 namespace varra {
@@ -99,22 +99,7 @@ bool sameName(const std::string& a, const std::string& b) {
 // The number at the start of a score text: blanks skipped, 0 when none, a
 // fraction rounded to the nearest whole number, too large a value an overflow.
 int32_t scoreFromText(const std::string& text) {
-  size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
-  std::string number;
-  if (text[i] == '+' || text[i] == '-') number += text[i++];
-  size_t digits = 0;
-  const auto takeDigits = [&] {
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
-      number += text[i];
-  };
-  takeDigits();
-  if (i < text.size() && text[i] == '.') {
-    number += text[i++];
-    takeDigits();
-  }
-  if (digits == 0) return 0;
-  const long double value = std::nearbyint(std::strtold(number.c_str(), nullptr));
+  const long double value = std::nearbyint(leadingExtendedDecimal(text));
   if (value < std::numeric_limits<int32_t>::min() ||
       value > std::numeric_limits<int32_t>::max()) {
     throw PlatformError(errnum::Overflow, "top-ten score out of range: " + text);

@@ -16,6 +16,7 @@
 #include "dropfiles/drop_files.h"
 #include "dropfiles/drop_formats.h"
 #include "platform/errors.h"
+#include "platform/number_text.h"
 #include "platform/text_rules.h"
 
 namespace varra {

@@ -6,11 +6,10 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "platform/number_text.h"
 
 namespace varra {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Rounds to the nearest integer (halves to even, as the BBS-era runtime did),
 // held within the field.
@@ -24,19 +23,7 @@ Int roundedInto(double value) {
 
 }  // namespace
 
-double numberFromText(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  double value = 0;
-  for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-  if (i < text.size() && text[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < text.size() && isDigit(text[i]); ++i, scale /= 10) value += (text[i] - '0') * scale;
-  }
-  return negative ? -value : value;
-}
+double numberFromText(const std::string& text) { return leadingDecimal(text); }
 
 int16_t int16FromText(const std::string& text) { return roundedInto<int16_t>(numberFromText(text)); }
 

@@ -6,6 +6,7 @@
 #include "dropfiles/drop_files.h"
 #include "dropfiles/line_table.h"
 #include "platform/errors.h"
+#include "platform/number_text.h"
 
 namespace varra {
 namespace {

@@ -1,12 +1,9 @@
 #include "game/settings.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <variant>
 
@@ -14,6 +11,7 @@
 #include "game/game_steps.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text_rules.h"
 
 namespace varra {
@@ -77,43 +75,6 @@ std::string legendText(const LegendLine& line) {
   if (!line.bar) return text;
   text.resize(kBarColumn - 1, ' ');
   return text + "|" + line.tail;
-}
-
-// The numeric text at the start of an item: sign, digits, fraction and
-// exponent (E or D, as "e" followed by its digits); "" when the item starts
-// with no number.
-std::string numericText(const std::string& item) {
-  size_t i = item.find_first_not_of(' ');
-  if (i == std::string::npos) return "";
-  const auto isDigit = [&](size_t k) {
-    return k < item.size() && std::isdigit(static_cast<unsigned char>(item[k]));
-  };
-  std::string text;
-  if (item[i] == '+' || item[i] == '-') text += item[i++];
-  size_t digits = 0;
-  const auto takeDigits = [&] {
-    for (; isDigit(i); ++i, ++digits) text += item[i];
-  };
-  takeDigits();
-  if (i < item.size() && item[i] == '.') {
-    text += item[i++];
-    takeDigits();
-  }
-  if (digits == 0) return "";
-  if (i < item.size() && std::string_view("EeDd").find(item[i]) != std::string_view::npos) {
-    size_t k = i + 1;
-    std::string exponent = "e";
-    if (k < item.size() && (item[k] == '+' || item[k] == '-')) exponent += item[k++];
-    const size_t start = k;
-    for (; isDigit(k); ++k) exponent += item[k];
-    if (k > start) text += exponent;
-  }
-  return text;
-}
-
-long double numericValue(const std::string& item) {
-  const std::string text = numericText(item);
-  return text.empty() ? 0 : std::strtold(text.c_str(), nullptr);
 }
 
 [[noreturn]] void overflow(const std::string& item) {
@@ -255,31 +216,22 @@ void takeLocalDisplayItem(GameSettings& settings, CallerSession& caller, int16_t
 }
 
 float realFromItem(const std::string& item) {
-  const long double value = numericValue(item);
+  const long double value = leadingReal(item);
   if (!(std::fabs(value) <= FLT_MAX)) overflow(item);
   return static_cast<float>(value);
 }
 
 Fixed4 fixed4FromItem(const std::string& item) {
-  std::string text = numericText(item);
-  if (text.empty()) return Fixed4{};
   // Ten-thousandths by moving the decimal point in the text, not by a
   // multiplication that would round the last digits of a large total.
-  const size_t e = text.find('e');
-  // Any exponent beyond a few thousand gives 0 or an overflow alike; held
-  // there, adding 4 cannot overflow the exponent itself.
-  const long exponent = e == std::string::npos
-                            ? 0
-                            : std::clamp(std::strtol(text.c_str() + e + 1, nullptr, 10), -100000L, 100000L);
-  text = text.substr(0, e) + "e" + std::to_string(exponent + 4);
-  const long double scaled = std::roundl(std::strtold(text.c_str(), nullptr));
+  const long double scaled = std::roundl(leadingReal(item, 4));
   // The range of the field is tested after rounding: -2^63 up to 2^63 - 1.
   if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L)) overflow(item);
   return Fixed4{static_cast<int64_t>(scaled)};
 }
 
 int16_t int16FromItem(const std::string& item) {
-  const long double value = std::nearbyint(numericValue(item));
+  const long double value = std::nearbyint(leadingReal(item));
   if (!(value >= -32768.0L && value <= 32767.0L)) overflow(item);
   return static_cast<int16_t>(value);
 }
@@ -290,7 +242,7 @@ std::string realItemText(float value) {
   char text[32];
   for (int digits = 1; digits <= 7; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(text, nullptr) == value) break;
+    if (printedFloat(text) == value) break;
   }
   return text;
 }

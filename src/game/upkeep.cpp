@@ -8,20 +8,14 @@
 #include "game/players.h"
 #include "game/settings.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text_rules.h"
 
 namespace varra {
 namespace {
 
 // The month number of a date text mm-dd-yyyy.
-int monthOf(std::string_view date) {
-  int month = 0;
-  for (char c : date.substr(0, 2)) {
-    if (c < '0' || c > '9') break;
-    month = month * 10 + (c - '0');
-  }
-  return month;
-}
+int monthOf(std::string_view date) { return leadingCount(date.substr(0, 2), 99); }
 
 // Last month's top player: the first entry of the top-ten data file, whose
 // line 1 names the bulletin and is skipped whole.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ansi_bytes.h"
+#include "platform/number_text.h"
 
 namespace varra {
 
@@ -12,20 +13,13 @@ namespace {
 // ESC [ row ; column R, the answer to ESC [ 6 n.
 std::optional<CursorPosition> cursorPositionIn(const std::string& sequence) {
   if (sequence.size() < 3 || sequence[1] != '[' || sequence.back() != 'R') return std::nullopt;
-  CursorPosition at;
-  int* field = &at.row;
-  for (size_t i = 2; i + 1 < sequence.size(); ++i) {
-    const char c = sequence[i];
-    if (c == ';' && field == &at.row) {
-      field = &at.column;
-    } else if (c >= '0' && c <= '9') {
-      *field = std::min(*field * 10 + (c - '0'), 9999);
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (at.row < 1 || at.column < 1) return std::nullopt;
-  return at;
+  const std::string_view parameters = std::string_view(sequence).substr(2, sequence.size() - 3);
+  const size_t semicolon = parameters.find(';');
+  const std::optional<int> row = wholeCount(parameters.substr(0, semicolon), 9999);
+  const std::optional<int> column =
+      wholeCount(semicolon == std::string_view::npos ? "" : parameters.substr(semicolon + 1), 9999);
+  if (!row || !column || *row < 1 || *column < 1) return std::nullopt;
+  return CursorPosition{.row = *row, .column = *column};
 }
 
 }  // namespace

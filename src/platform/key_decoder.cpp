@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/ansi_bytes.h"
+#include "platform/number_text.h"
 
 namespace varra {
 
@@ -52,13 +53,7 @@ std::optional<Key> lookup(std::span<const Entry> table, int code) {
 bool isLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 
 // The first number of the parameters after ESC [.
-int firstNumber(const std::string& sequence) {
-  int n = 0;
-  for (std::size_t i = 2; i < sequence.size() && sequence[i] >= '0' && sequence[i] <= '9'; ++i) {
-    n = std::min(n * 10 + (sequence[i] - '0'), 1000);
-  }
-  return n;
-}
+int firstNumber(std::string_view sequence) { return leadingCount(sequence.substr(2), 1000); }
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "platform/local_screen.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/ansi_bytes.h"
+#include "platform/number_text.h"
 
 namespace varra {
 
@@ -18,17 +20,18 @@ bool isParameterOrIntermediate(unsigned char b) {
   return ansi::isParameterByte(b) || ansi::isIntermediateByte(b);
 }
 
-// "12;;5" -> {12, 0, 5}; missing numbers are 0.
-std::vector<int> parseParameters(const std::string& text) {
-  std::vector<int> numbers(1, 0);
-  for (const char c : text) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      numbers.back() = std::min(kMaxParameter, numbers.back() * 10 + (c - '0'));
-    }
+// "12;;5" -> {12, 0, 5}; missing numbers are 0, and bytes other than digits
+// within a number are passed over.
+std::vector<int> parseParameters(std::string_view text) {
+  std::vector<int> numbers;
+  for (;;) {
+    const size_t semicolon = text.find(';');
+    std::string digits(text.substr(0, semicolon));
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    numbers.push_back(leadingCount(digits, kMaxParameter));
+    if (semicolon == std::string_view::npos) return numbers;
+    text.remove_prefix(semicolon + 1);
   }
-  return numbers;
 }
 
 // The first parameter as a count: missing or 0 means 1.

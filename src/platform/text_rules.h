@@ -59,21 +59,6 @@ inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// The number at the start of a text: optional blanks and sign, then digits;
-// 0 when there is none. Held within 16 bits.
-inline int leadingNumber(std::string_view text) {
-  size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  bool negative = false;
-  if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > 32767) value = 32767;
-  }
-  return static_cast<int>(negative ? -value : value);
-}
-
 // Items of one line of the game's own text files. An item ends at a comma or
 // the end of the line, so a line gives at least one item (an empty line one
 // empty item). Leading blanks are skipped. An item that starts with a double

@@ -3,7 +3,6 @@
 #include "utility/setup_utility.h"
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +18,7 @@
 #include "game/upkeep.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text_rules.h"
 
 namespace varra {
@@ -115,37 +115,11 @@ void clearLocalScreen(Session& session) {
   session.screen().clearWindow();
 }
 
-// The whole answer is one number: a sign, digits with an optional fraction,
-// an optional exponent.
-bool isNumberText(std::string_view text) {
-  size_t i = 0;
-  size_t digits = 0;
-  const auto isDigit = [&] {
-    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
-  };
-  const auto skipDigits = [&] {
-    for (; isDigit(); ++i) ++digits;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  skipDigits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    skipDigits();
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    digits = 0;
-    skipDigits();
-    if (digits == 0) return false;
-  }
-  return i == text.size();
-}
-
 bool fitsKind(AnswerKind kind, const std::string& answer) {
   if (kind == AnswerKind::Text) return true;
-  if (!isNumberText(answer)) return false;
+  // The whole answer is one number: a sign, digits with an optional
+  // fraction, an optional exponent.
+  if (!isRealText(answer)) return false;
   try {
     if (kind == AnswerKind::Real) {
       realFromItem(answer);
