@@ -1,8 +1,6 @@
 #pragma once
 // The sysop's keyboard: PC keys, one at a time.
-#include <deque>
 #include <optional>
-#include <string>
 
 #include "platform/keys.h"
 
@@ -18,24 +16,6 @@ class LocalKeyboard {
   virtual bool atEnd() const { return false; }
   // Descriptor a wait may poll for key presses; -1 when there is none.
   virtual int pollHandle() const { return -1; }
-};
-
-// Keys queued by a test.
-class FakeKeyboard final : public LocalKeyboard {
- public:
-  std::optional<Key> readKey() override {
-    if (keys.empty()) return std::nullopt;
-    const Key k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  // Queues each byte of text as one character key ("\r" for Enter).
-  void typeText(const std::string& text) {
-    for (const char c : text) keys.push_back(Key::character(static_cast<unsigned char>(c)));
-  }
-  bool atEnd() const override { return endAfterKeys && keys.empty(); }
-  std::deque<Key> keys;
-  bool endAfterKeys = false;
 };
 
 // A keyboard with nothing attached (no console).

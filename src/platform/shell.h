@@ -12,10 +12,4 @@ class ShellRunner {
   virtual void runInteractiveShell() = 0;
 };
 
-class FakeShell final : public ShellRunner {
- public:
-  void runInteractiveShell() override { ++runs; }
-  int runs = 0;
-};
-
 }  // namespace varra

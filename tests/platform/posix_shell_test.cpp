@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/fake_environment.h"
+
 namespace varra {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_environment.h"
+
 namespace varra {
 namespace {
 

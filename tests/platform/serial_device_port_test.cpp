@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/hangup_signals.h"
 #include "platform/unique_fd.h"
+#include "support/fake_environment.h"
 
 namespace varra {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/serial_device_port.h"
 #include "platform/standard_streams.h"
 #include "platform/unique_fd.h"
+#include "support/fake_environment.h"
 
 namespace varra {
 namespace {

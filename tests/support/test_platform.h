@@ -10,9 +10,12 @@
 #include "dropfiles/session.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "platform/memory_port.h"
 #include "support/fake_clock.h"
+#include "support/fake_environment.h"
 #include "support/fake_idle_wait.h"
+#include "support/fake_keyboard.h"
+#include "support/fake_shell.h"
+#include "support/memory_port.h"
 
 namespace varra::testing {
 

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <optional>
 
 #include "support/file_bytes.h"
 #include "support/file_locks.h"
@@ -246,29 +243,17 @@ TEST_F(SetupUtility, FileThatCannotBeWrittenStops) {
   EXPECT_EQ(transcript.find("Selection ---> 4"), std::string::npos);
 }
 
-// A keyboard that lets the test act between two answers.
-class HookKeyboard final : public LocalKeyboard {
- public:
-  std::optional<Key> readKey() override {
-    if (keys.empty()) return std::nullopt;
-    const Key k = keys.front();
-    keys.pop_front();
-    if (k == Key::Enter && afterEnter) afterEnter();
-    return k;
-  }
-  bool atEnd() const override { return keys.empty(); }
-  std::deque<Key> keys;
-  std::function<void()> afterEnter;
-};
-
 TEST(SetupUtilityMenu, SysopCfgIsReadAgainBeforeEveryShowing) {
   TestPlatform p;
   writeFile(p.path("sysop.cfg"), fixture("sysop.cfg"));
-  HookKeyboard keyboard;
+  FakeKeyboard& keyboard = p.keyboard;
   keyboard.keys = {Key::character('5'), Key::Enter, Key::character('3'), Key::Enter};
-  keyboard.afterEnter = [&] { std::filesystem::remove(p.path("sysop.cfg")); };
-  Services services{p.clock, p.screen, keyboard, p.files, p.environment, p.idle, p.ports, p.shell};
-  Session session(services);
+  keyboard.endAfterKeys = true;
+  // Each answer takes sysop.cfg away before the menu is shown again.
+  keyboard.onKeyTaken = [&](Key k) {
+    if (k == Key::Enter) std::filesystem::remove(p.path("sysop.cfg"));
+  };
+  Session& session = p.session;
   EXPECT_EQ(testing::exitCodeOf([&] { runSetupUtility(session); }), 0);
   EXPECT_EQ(p.screen.rowText(9).rfind("Varra! Utility stopped: reading ", 0), 0u)
       << p.screen.rowText(9);
