@@ -106,13 +106,15 @@ struct FuzzPlatform : testing::TestPlatform {
 };
 
 // Runs the door code of one input: the end of the program (through the error
-// report or a deliberate stop) is a clean outcome; anything else that
-// escapes is a finding, which libFuzzer reports as an uncaught exception.
+// report or a deliberate stop) and a failure raised with its step for the
+// door to report are clean outcomes; anything else that escapes is a
+// finding, which libFuzzer reports as an uncaught exception.
 template <typename F>
 void untilProgramEnd(F&& f) {
   try {
     f();
   } catch (const ProgramEnd&) {
+  } catch (const StepFailure&) {
   }
 }
 
