@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "platform/pc_colours.h"
 #include "platform/text_rules.h"
 
 namespace varra {
@@ -26,11 +27,11 @@ constexpr size_t kDataFileLines = 11;
 // What tells the two bulletins apart; every line of both is built from this.
 struct BulletinForm {
   std::string (*skip)(int columns);  // moves the writing place right
-  const char* titleColour;
-  const char* dateColour;
-  const char* ruleColour;
-  const char* bestColour;   // entry 1
-  const char* otherColour;  // entries 2 to 10
+  std::string titleColour;
+  std::string dateColour;
+  std::string ruleColour;
+  std::string bestColour;   // entry 1
+  std::string otherColour;  // entries 2 to 10
   char ruleChar;
   int textColumn;   // where the line text of entries 1 to 9 starts; entry 10 one earlier
   int scoreColumn;  // first of the score's ten columns
@@ -39,10 +40,15 @@ struct BulletinForm {
 std::string spaces(int columns) { return std::string(static_cast<size_t>(columns), ' '); }
 std::string cursorRight(int columns) { return "\x1b[" + std::to_string(columns) + "C"; }
 
-constexpr BulletinForm kPlainForm{spaces, "", "", "", "", "", '=', 11, 57};
-constexpr BulletinForm kColourForm{cursorRight,  "\x1b[1;37;40m", "\x1b[1;32;40m",
-                                   "\x1b[1;33;40m", "\x1b[1;31;40m", "\x1b[1;36;40m",
-                                   '\xCD',       12,            61};
+// The colour bulletin's colours: bright PC colours on black.
+std::string brightOnBlack(int pcColour) {
+  return sgrText({kSgrBright, sgrForeground(pcColour), sgrBackground(0)});
+}
+
+const BulletinForm kPlainForm{spaces, "", "", "", "", "", '=', 11, 57};
+const BulletinForm kColourForm{cursorRight,       brightOnBlack(15), brightOnBlack(10),
+                               brightOnBlack(14), brightOnBlack(12), brightOnBlack(11),
+                               '\xCD',            12,                61};
 
 int centredOffset(const std::string& text) {
   return std::max(0, (kScreenWidth - static_cast<int>(text.size())) / 2);
