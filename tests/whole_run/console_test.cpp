@@ -18,17 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Controlling = DoorProcess::Options::ControllingTerminal;
 
-struct GameDir {
-  TempDir dir;
-  explicit GameDir(const std::string& dropFile) {
-    for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
-      fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-    writeFile(path("varra!.cfg"),
-              path(dropFile).string() + "\r\nThe Test BBS\r\nSally\r\nSysop\r\n");
-  }
-  fs::path path(const std::string& name) const { return dir.path() / name; }
-};
-
 // A BBS running in a terminal hands the door its caller's socket; the
 // terminal is the BBS's screen, not the sysop's console.
 TEST(WholeRunConsole, Door32SessionLeavesTheBbsTerminalAlone) {
@@ -41,13 +30,8 @@ TEST(WholeRunConsole, Door32SessionLeavesTheBbsTerminalAlone) {
   options.inheritedHandle = 7;
   options.controllingTerminal = Controlling::BbsTerminal;
   DoorProcess door(options);
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-  door.sendAsCaller("Q");
-  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-  door.sendAsCaller("N");
-  ASSERT_EQ(door.waitForExit(), 0);
+  ASSERT_TRUE(enterTheWordMenu(door));
+  ASSERT_EQ(quitWithoutTheTopTen(door), 0);
   EXPECT_EQ(door.bbsTerminalBytes(), "");
   EXPECT_TRUE(door.bbsTerminalModesUnchanged());
 }

@@ -371,4 +371,59 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+size_t countOf(const std::string& haystack, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
+GameDir::GameDir(const std::string& dropFile, const std::string& extraConfig) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VARRA_SOURCE_DIR) / "data"))
+    std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+  configure(dropFile, extraConfig);
+}
+
+void GameDir::configure(const std::string& dropFile, const std::string& extraConfig) {
+  writeFile(path("varra!.cfg"),
+            path(dropFile).string() + "\r\nThe Test BBS\r\nSally\r\nSysop\r\n" + extraConfig);
+}
+
+void GameDir::onlyWord(const std::string& word) {
+  std::string record = word;
+  record.resize(16, ' ');
+  writeFile(path("words.dat"), record);
+}
+
+DoorProcess::Options GameDir::door() const {
+  auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
+  options.environment["VARRA_TELNET"] = "0";
+  return options;
+}
+
+bool enterTheWordMenu(DoorProcess& door) {
+  if (!door.waitForCaller(kEnterPrompt)) return false;
+  door.sendAsCaller("\r");
+  return door.waitForCaller(kLetterBoard);
+}
+
+bool startANewWord(DoorProcess& door) {
+  if (!enterTheWordMenu(door)) return false;
+  door.sendAsCaller("N");
+  return door.waitForCaller("---");
+}
+
+bool waitForLetterBoards(DoorProcess& door, size_t times) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (countOf(door.callerBytes(), kLetterBoard) < times && std::chrono::steady_clock::now() < deadline)
+    door.waitForCaller("\x01", std::chrono::milliseconds(100));
+  return countOf(door.callerBytes(), kLetterBoard) >= times;
+}
+
+int quitWithoutTheTopTen(DoorProcess& door) {
+  door.sendAsCaller("Q");
+  if (!door.waitForCaller("(Y/N)")) return -1;
+  door.sendAsCaller("N");
+  return door.waitForExit();
+}
+
 }  // namespace varra::testing

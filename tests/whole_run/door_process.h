@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/test_platform.h"
 
 namespace varra::testing {
 
@@ -136,5 +137,31 @@ std::vector<std::string> linesOf(const std::string& text);
 
 // A drop file for a remote caller on standard streams, written with CR LF.
 std::string doorSysText(const std::string& userName, int minutesLeft);
+
+size_t countOf(const std::string& haystack, const std::string& needle);
+
+// A game directory made from the default installation, with a door
+// configuration naming a drop file in it (and the configuration's further
+// lines, when a format wants them).
+struct GameDir {
+  TempDir dir;
+  explicit GameDir(const std::string& dropFile = "DOOR.SYS", const std::string& extraConfig = "");
+  std::filesystem::path path(const std::string& name) const { return dir.path() / name; }
+  void configure(const std::string& dropFile, const std::string& extraConfig = "");
+  // One word only, so that a scripted caller knows what to guess.
+  void onlyWord(const std::string& word);
+  // The door as a BBS starts it here: the configuration, /FD, no telnet.
+  DoorProcess::Options door() const;
+};
+
+// The caller's usual moves; each is true when the door answered as it should.
+// Enter at the title: the word menu with its letter board.
+bool enterTheWordMenu(DoorProcess& door);
+// Enter at the title, then N: the dashes of a new word.
+bool startANewWord(DoorProcess& door);
+// The letter board drawn `times` times in all: back at the word menu.
+bool waitForLetterBoards(DoorProcess& door, size_t times);
+// Q at the word menu, N at the top-ten offer; the program's exit code.
+int quitWithoutTheTopTen(DoorProcess& door);
 
 }  // namespace varra::testing

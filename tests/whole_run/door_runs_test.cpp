@@ -17,39 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t countOf(const std::string& haystack, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
-// A game directory made from the default installation, with a door
-// configuration pointing at the DOOR.SYS in it.
-struct GameDir {
-  TempDir dir;
-  GameDir() {
-    for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
-      fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-    configure("DOOR.SYS");
-  }
-  fs::path path(const std::string& name) const { return dir.path() / name; }
-  void configure(const std::string& dropFile) {
-    writeFile(path("varra!.cfg"), (dir.path() / dropFile).string() +
-                                      "\r\nThe Test BBS\r\nSally\r\nSysop\r\n");
-  }
-  // One word only, so that a scripted caller knows what to guess.
-  void onlyWord(const std::string& word) {
-    std::string record = word;
-    record.resize(16, ' ');
-    writeFile(path("words.dat"), record);
-  }
-  DoorProcess::Options door() const {
-    auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
-    options.environment["VARRA_TELNET"] = "0";
-    return options;
-  }
-};
-
 // Title, board, one word solved without a miss, quit, no top ten.
 TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
   GameDir game;
@@ -58,21 +25,12 @@ TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
   writeFile(game.path("DOOR.SYS"), doorSys);
 
   DoorProcess door(game.door());
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-  door.sendAsCaller("N");
-  ASSERT_TRUE(door.waitForCaller("---"));
+  ASSERT_TRUE(startANewWord(door));
   door.sendAsCaller("CAT");
   ASSERT_TRUE(door.waitForCaller("CAT"));
   // Back at the word menu: the letter board is drawn afresh.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (countOf(door.callerBytes(), kLetterBoard) < 2 && std::chrono::steady_clock::now() < deadline)
-    door.waitForCaller("\x01", std::chrono::milliseconds(100));
-  door.sendAsCaller("Q");
-  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-  door.sendAsCaller("N");
-  ASSERT_EQ(door.waitForExit(), 0);
+  waitForLetterBoards(door, 2);
+  ASSERT_EQ(quitWithoutTheTopTen(door), 0);
   EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
 
   // The drop file comes back line for line; only the minutes left move.
@@ -105,21 +63,12 @@ TEST(WholeRun, ArrowAndFunctionKeysMidWordCostNoMiss) {
   game.onlyWord("cat");
   writeFile(game.path("DOOR.SYS"), doorSysText("KEY PRESSER", 60));
   DoorProcess door(game.door());
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-  door.sendAsCaller("N");
-  ASSERT_TRUE(door.waitForCaller("---"));
+  ASSERT_TRUE(startANewWord(door));
   for (const char* key : {"C", "\x1b[B", "A", "\x1bOP", "\x1b[D", "\x1b[15~", "T"})
     door.sendAsCaller(key);
   ASSERT_TRUE(door.waitForCaller("CAT"));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (countOf(door.callerBytes(), kLetterBoard) < 2 && std::chrono::steady_clock::now() < deadline)
-    door.waitForCaller("\x01", std::chrono::milliseconds(100));
-  door.sendAsCaller("Q");
-  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-  door.sendAsCaller("N");
-  ASSERT_EQ(door.waitForExit(), 0);
+  waitForLetterBoards(door, 2);
+  ASSERT_EQ(quitWithoutTheTopTen(door), 0);
   const std::string record = std::string("KEY PRESSER") + std::string(14, ' ') +
                              std::string("\x2c\x01\x00\x00", 4);  // 300: three letters, no miss
   EXPECT_NE(readFile(game.path("players.dat")).find(record), std::string::npos);
@@ -131,11 +80,7 @@ TEST(WholeRun, CallerSeesTheWordRevealedOnTheBoard) {
   game.onlyWord("dog");
   writeFile(game.path("DOOR.SYS"), doorSysText("ANN SCREEN", 60));
   DoorProcess door(game.door());
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-  door.sendAsCaller("N");
-  ASSERT_TRUE(door.waitForCaller("---"));
+  ASSERT_TRUE(startANewWord(door));
   door.sendAsCaller("O");
   ASSERT_TRUE(door.waitForCaller("O", std::chrono::seconds(2)));
   door.sendAsCaller("X");
@@ -226,13 +171,8 @@ TEST(WholeRun, Door32CallerOnAnInheritedSocket) {
   auto options = game.door();
   options.inheritedHandle = 7;
   DoorProcess door(options);
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-  door.sendAsCaller("Q");
-  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-  door.sendAsCaller("N");
-  ASSERT_EQ(door.waitForExit(), 0);
+  ASSERT_TRUE(enterTheWordMenu(door));
+  ASSERT_EQ(quitWithoutTheTopTen(door), 0);
   EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
   EXPECT_EQ(readFile(game.path("door32.sys")), text) << "nothing is written back";
   EXPECT_NE(readFile(game.path("today.dat")).find("\"DEE THIRTYTWO\""), std::string::npos);
@@ -267,11 +207,7 @@ TEST_P(HangUpDuringTheSolvedPause, LeavesAtOnceWithoutRecordingThePlay) {
   const std::string bulletinBefore = readFile(game.path("Varra!.BLT"));
 
   DoorProcess door(game.door());
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-  door.sendAsCaller("N");
-  ASSERT_TRUE(door.waitForCaller("---"));
+  ASSERT_TRUE(startANewWord(door));
   door.sendAsCaller("CAT");
   ASSERT_TRUE(door.waitForCaller("CAT"));
   const auto gone = std::chrono::steady_clock::now();
@@ -300,9 +236,7 @@ TEST(WholeRun, ABurstOfNulsThenAKeyIsAnsweredAtOnce) {
   GameDir game;
   writeFile(game.path("DOOR.SYS"), doorSysText("NUL BURST", 60));
   DoorProcess door(game.door());
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  ASSERT_TRUE(enterTheWordMenu(door));
   door.waitForCaller("\x01", std::chrono::milliseconds(300));  // let the menu settle
   const size_t boards = countOf(door.callerBytes(), kLetterBoard);
   const auto sent = std::chrono::steady_clock::now();
@@ -340,9 +274,7 @@ TEST(WholeRun, FossilDoorWithALocalDropFilePlaysOverTheStandardStreams) {
   doorSys.replace(0, 5, "COM0:");
   writeFile(game.path("DOOR.SYS"), doorSys);
   DoorProcess door(game.door());
-  ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-  door.sendAsCaller("\r");
-  ASSERT_TRUE(door.waitForCaller(kLetterBoard));
+  ASSERT_TRUE(enterTheWordMenu(door));
   const auto gone = std::chrono::steady_clock::now();
   door.hangUp();
   ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
@@ -442,13 +374,8 @@ TEST(WholeRunUsers, NodesOfTwoUsersOfOneGroupPlayInTurn) {
     options.umask = 002;
     options.keepStandardError = true;
     DoorProcess door(options);
-    ASSERT_TRUE(door.waitForCaller(kEnterPrompt));
-    door.sendAsCaller("\r");
-    ASSERT_TRUE(door.waitForCaller(kLetterBoard));
-    door.sendAsCaller("Q");
-    ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-    door.sendAsCaller("N");
-    ASSERT_EQ(door.waitForExit(), 0);
+    ASSERT_TRUE(enterTheWordMenu(door));
+    ASSERT_EQ(quitWithoutTheTopTen(door), 0);
     EXPECT_EQ(door.standardErrorBytes(), "");
     EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR"))) << readFile(game.path("VESTIB.ERR"));
 

@@ -36,16 +36,23 @@ const FormatCase kFormats[] = {
     {"GTUSER.BBS", "lines/gtuser", "GTUSER.BBS", nullptr, "COM1\r\n2\r\n"},
 };
 
-// The default game directory, the format's fixture files and a door
-// configuration naming its drop file.
-void prepareGameDir(const fs::path& dir, const FormatCase& format) {
-  for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
-    fs::copy_file(entry.path(), dir / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(kFixtures / format.fixtureDir))
-    if (entry.path().extension() != ".written" && entry.path().extension() != ".py")
-      fs::copy_file(entry.path(), dir / entry.path().filename());
-  writeFile(dir / "varra!.cfg", (dir / format.dropFile).string() +
-                                    "\r\nThe Test BBS\r\nSally\r\nSysop\r\n" + format.extraConfig);
+// The default game directory with the format's fixture files, its door
+// configuration naming the format's drop file.
+struct FormatGameDir : GameDir {
+  explicit FormatGameDir(const FormatCase& format) : GameDir(format.dropFile, format.extraConfig) {
+    for (const auto& entry : fs::directory_iterator(kFixtures / format.fixtureDir))
+      if (entry.path().extension() != ".written" && entry.path().extension() != ".py")
+        fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+  }
+};
+
+// The caller reaches the title and hangs up; the door ends without an error.
+void reachTheTitleAndHangUp(const GameDir& game) {
+  DoorProcess door(game.door());
+  EXPECT_TRUE(door.waitForCaller(kEnterPrompt)) << door.callerBytes();
+  door.hangUp();
+  ASSERT_EQ(door.waitForExit(), 0);
+  EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR"))) << readFile(game.path("VESTIB.ERR"));
 }
 
 // Lines split at CR LF only: a lone CR or LF stays in its line.
@@ -63,25 +70,17 @@ std::vector<std::string> crlfLinesOf(const std::string& bytes) {
 TEST(WholeRunFormats, EveryFormatReachesTheGameAndGoesBack) {
   for (const FormatCase& format : kFormats) {
     SCOPED_TRACE(format.name);
-    TempDir dir;
-    prepareGameDir(dir.path(), format);
+    const FormatGameDir game(format);
     // Old enough that a rewrite shows.
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    for (const auto& entry : fs::directory_iterator(dir.path())) fs::last_write_time(entry.path(), longAgo);
-    const std::string before =
-        format.writtenBack ? "" : readFile(dir.path() / format.dropFile);
+    for (const auto& entry : fs::directory_iterator(game.dir.path())) fs::last_write_time(entry.path(), longAgo);
+    const std::string before = format.writtenBack ? "" : readFile(game.path(format.dropFile));
 
-    auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
-    options.environment["VARRA_TELNET"] = "0";
-    DoorProcess door(options);
-    EXPECT_TRUE(door.waitForCaller(" to Continue ")) << door.callerBytes();
-    door.hangUp();
-    ASSERT_EQ(door.waitForExit(), 0);
-    EXPECT_FALSE(fs::exists(dir.path() / "VESTIB.ERR")) << readFile(dir.path() / "VESTIB.ERR");
+    ASSERT_NO_FATAL_FAILURE(reachTheTitleAndHangUp(game));
     if (format.writtenBack) {
-      EXPECT_GT(fs::last_write_time(dir.path() / format.writtenBack), longAgo);
+      EXPECT_GT(fs::last_write_time(game.path(format.writtenBack)), longAgo);
     } else {
-      EXPECT_EQ(readFile(dir.path() / format.dropFile), before);
+      EXPECT_EQ(readFile(game.path(format.dropFile)), before);
     }
   }
 }
@@ -99,22 +98,15 @@ TEST(WholeRunFormats, ANumberBeyondItsFieldNeverStopsTheDoor) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.format.name);
-    TempDir dir;
-    prepareGameDir(dir.path(), t.format);
-    const fs::path dropFile = dir.path() / t.format.dropFile;
+    const FormatGameDir game(t.format);
+    const fs::path dropFile = game.path(t.format.dropFile);
     std::vector<std::string> lines = crlfLinesOf(readFile(dropFile));
     lines.at(t.line - 1) = t.text;
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
     writeFile(dropFile, bytes);
 
-    auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
-    options.environment["VARRA_TELNET"] = "0";
-    DoorProcess door(options);
-    EXPECT_TRUE(door.waitForCaller(" to Continue ")) << door.callerBytes();
-    door.hangUp();
-    ASSERT_EQ(door.waitForExit(), 0);
-    EXPECT_FALSE(fs::exists(dir.path() / "VESTIB.ERR")) << readFile(dir.path() / "VESTIB.ERR");
+    ASSERT_NO_FATAL_FAILURE(reachTheTitleAndHangUp(game));
     EXPECT_EQ(crlfLinesOf(readFile(dropFile)).at(t.line - 1), t.text);
   }
 }

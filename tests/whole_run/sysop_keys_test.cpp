@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "support/test_platform.h"
@@ -14,24 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string dropFileLine(const fs::path& path, size_t number) {
-  std::istringstream in(readFile(path));
-  std::string line;
-  for (size_t i = 0; i < number && std::getline(in, line); ++i) {
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
 TEST(WholeRunSysop, ArrowsGiveTimeOnTheStatusLineAndF8SendsTheCallerBack) {
-  TempDir dir;
-  for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
-    fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-  writeFile(dir.path() / "DOOR.SYS", doorSysText("SID CALLER", 40));
-  writeFile(dir.path() / "varra!.cfg",
-            (dir.path() / "DOOR.SYS").string() + "\r\nThe Test BBS\r\nSally\r\nSysop\r\n");
-  auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
-  options.environment["VARRA_TELNET"] = "0";
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("SID CALLER", 40));
+  auto options = game.door();
   options.sysopConsole = true;
   DoorProcess door(options);
   ASSERT_TRUE(door.waitForCaller(" to Continue "));
@@ -54,21 +39,16 @@ TEST(WholeRunSysop, ArrowsGiveTimeOnTheStatusLineAndF8SendsTheCallerBack) {
   door.sendAsSysop("\x1b[19~");  // F8
   ASSERT_EQ(door.waitForExit(), 0);
   EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
-  const std::string minutes = dropFileLine(dir.path() / "DOOR.SYS", 19);
+  const std::string minutes = linesOf(readFile(game.path("DOOR.SYS"))).at(18);
   EXPECT_TRUE(minutes == "50" || minutes == "49") << minutes;
 }
 
 // At the most minutes a drop file can give, the sysop's Up arrow keeps them
 // there instead of wrapping to a negative count that ends the session.
 TEST(WholeRunSysop, UpAtTheMostMinutesKeepsThem) {
-  TempDir dir;
-  for (const auto& entry : fs::directory_iterator(fs::path(VARRA_SOURCE_DIR) / "data"))
-    fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-  writeFile(dir.path() / "DOOR.SYS", doorSysText("MOST TIME", 32767));
-  writeFile(dir.path() / "varra!.cfg",
-            (dir.path() / "DOOR.SYS").string() + "\r\nThe Test BBS\r\nSally\r\nSysop\r\n");
-  auto options = DoorProcess::Options::in(dir.path(), {"varra!.cfg", "/FD"});
-  options.environment["VARRA_TELNET"] = "0";
+  GameDir game;
+  writeFile(game.path("DOOR.SYS"), doorSysText("MOST TIME", 32767));
+  auto options = game.door();
   options.sysopConsole = true;
   DoorProcess door(options);
   ASSERT_TRUE(door.waitForCaller(" to Continue "));
@@ -78,7 +58,7 @@ TEST(WholeRunSysop, UpAtTheMostMinutesKeepsThem) {
   ASSERT_EQ(door.waitForExit(), 0);
   EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
   EXPECT_EQ(door.callerBytes().find("time has expired"), std::string::npos);
-  EXPECT_EQ(dropFileLine(dir.path() / "DOOR.SYS", 19), "32767");
+  EXPECT_EQ(linesOf(readFile(game.path("DOOR.SYS"))).at(18), "32767");
 }
 
 }  // namespace
