@@ -17,6 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A DOOR.SYS of 60 minutes as the door wrote it back: line for line as the
+// BBS wrote it, only the minutes left (line 19) less the one begun, if any.
+void expectBackButTheMinutesLeft(const std::string& written, const std::string& back) {
+  const auto before = linesOf(written);
+  const auto after = linesOf(back);
+  ASSERT_EQ(after.size(), 52u);
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i == 18) continue;
+    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+  }
+  EXPECT_TRUE(after[18] == "60" || after[18] == "59") << after[18];
+}
+
 // Title, board, one word solved without a miss, quit, no top ten.
 TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
   GameDir game;
@@ -34,14 +47,7 @@ TEST(WholeRun, DoorSysCallerSolvesAWordAndTheDropFileGoesBack) {
   EXPECT_NE(door.callerBytes().find("Thank you for using"), std::string::npos);
 
   // The drop file comes back line for line; only the minutes left move.
-  const auto before = linesOf(doorSys);
-  const auto after = linesOf(readFile(game.path("DOOR.SYS")));
-  ASSERT_EQ(after.size(), 52u);
-  for (size_t i = 0; i < after.size(); ++i) {
-    if (i == 18) continue;
-    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
-  }
-  EXPECT_TRUE(after[18] == "60" || after[18] == "59") << after[18];
+  ASSERT_NO_FATAL_FAILURE(expectBackButTheMinutesLeft(doorSys, readFile(game.path("DOOR.SYS"))));
 
   // Three letters without a miss: 3 x 100 points, in the caller's record,
   // the top ten and both bulletins.
@@ -279,14 +285,7 @@ TEST(WholeRun, FossilDoorWithALocalDropFilePlaysOverTheStandardStreams) {
   door.hangUp();
   ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - gone, std::chrono::seconds(2));
-  const auto before = linesOf(doorSys);
-  const auto after = linesOf(readFile(game.path("DOOR.SYS")));
-  ASSERT_EQ(after.size(), 52u);
-  for (size_t i = 0; i < after.size(); ++i) {
-    if (i == 18) continue;
-    EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
-  }
-  EXPECT_TRUE(after[18] == "60" || after[18] == "59") << after[18];
+  ASSERT_NO_FATAL_FAILURE(expectBackButTheMinutesLeft(doorSys, readFile(game.path("DOOR.SYS"))));
 }
 
 }  // namespace
