@@ -66,7 +66,7 @@ constexpr LineReader readGtUserLine = [](C& c, const std::string& line) {
   c.logonTime = lastChars(line, 5);
   c.logonMinute = minutesFromTimeText(c.logonTime);
   c.minutesLeftAtStart =
-      std::min(clampedMinutesFromText(field[6]), clampedMinutesFromText(field[7]));
+      std::min(int16FromText(field[6]), int16FromText(field[7]));
 };
 
 constexpr std::array kGtUserLines = {LineEntry{1, readGtUserLine, nullptr}};

@@ -85,8 +85,6 @@ int16_t clampedMinutes(int64_t minutes) {
                                                   std::numeric_limits<int16_t>::max()));
 }
 
-int16_t clampedMinutesFromText(const std::string& text) { return int16FromText(text); }
-
 void logonAtDoorStart(Session& session) {
   CallerSession& c = session.caller;
   c.logonTime = hoursAndMinutes(session.now());

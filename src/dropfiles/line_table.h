@@ -61,9 +61,9 @@ std::vector<std::string> writtenLines(const CallerSession& caller, const LineFor
 
 std::string lastChars(const std::string& text, size_t count);
 // Minutes left can exceed a 16-bit field (some BBSes write 32767 and more for
-// "unlimited", or seconds); they are held at the field's limits.
+// "unlimited", or seconds); they are held at the field's limits, as
+// int16FromText holds them when read.
 int16_t clampedMinutes(int64_t minutes);
-int16_t clampedMinutesFromText(const std::string& text);
 // The current time's "hh:mm" as the logon time, and its minute.
 void logonAtDoorStart(Session& session);
 // The port rule shared by the formats that carry a port text: the number
@@ -121,7 +121,7 @@ constexpr LineWriter writeNumber = [](const CallerSession& c) -> std::optional<s
 
 template <auto Field>
 constexpr LineReader readMinutes = [](CallerSession& c, const std::string& line) {
-  c.*Field = clampedMinutesFromText(line);
+  c.*Field = int16FromText(line);
 };
 
 // Yes/no lines: on only for "Y" exactly. Switches held as -1/0 and flags alike.

@@ -105,13 +105,13 @@ TEST(PortText, OutsideOneToFifteenIsALocalSession) {
   }
 }
 
-TEST(ClampedMinutes, HeldAtTheLimitsOfTheField) {
-  EXPECT_EQ(clampedMinutesFromText("45"), 45);
-  EXPECT_EQ(clampedMinutesFromText("32767"), 32767);
-  EXPECT_EQ(clampedMinutesFromText("99999"), 32767);
-  EXPECT_EQ(clampedMinutesFromText("1E30"), 1);  // no exponents: the prefix is 1
-  EXPECT_EQ(clampedMinutesFromText("-40000"), -32768);
-  EXPECT_EQ(clampedMinutesFromText(std::string(400, '9')), 32767);
+TEST(MinutesFromText, HeldAtTheLimitsOfTheField) {
+  EXPECT_EQ(int16FromText("45"), 45);
+  EXPECT_EQ(int16FromText("32767"), 32767);
+  EXPECT_EQ(int16FromText("99999"), 32767);
+  EXPECT_EQ(int16FromText("1E30"), 1);  // no exponents: the prefix is 1
+  EXPECT_EQ(int16FromText("-40000"), -32768);
+  EXPECT_EQ(int16FromText(std::string(400, '9')), 32767);
 }
 
 TEST(ProperCaseName, CapitalisesPersonalNames) {
