@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/door_test_support.h"
+#include "support/text.h"
 
 namespace varra::testing {
 namespace {
@@ -17,12 +18,6 @@ std::vector<string> numberedLines(int count) {
   std::vector<string> lines;
   for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
   return lines;
-}
-
-size_t countOf(const string& text, const string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 TEST(ShowScreenFile, PlainLinesReachTheCallerWithNulCrLf) {

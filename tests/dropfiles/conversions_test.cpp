@@ -5,19 +5,12 @@
 #include "dropfiles/line_table.h"
 #include "dropfiles/name_case.h"
 #include "platform/errors.h"
+#include "support/error_number.h"
 
 namespace varra {
 namespace {
 
-template <typename F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const PlatformError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::errorNumberOf;
 
 TEST(NumberFromText, TakesTheLongestNumericPrefix) {
   const struct {

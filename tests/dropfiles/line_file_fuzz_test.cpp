@@ -12,6 +12,7 @@
 #include "dropfiles/drop_files.h"
 #include "support/file_bytes.h"
 #include "support/test_platform.h"
+#include "support/text.h"
 
 namespace varra {
 namespace {
@@ -23,16 +24,11 @@ const fs::path kFixtures = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixture
 
 using testing::readFile;
 
-std::vector<std::string> splitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::linesOf;
 
 // One damage of the kinds BBSes and disks produce.
 std::string damaged(const std::string& original, std::mt19937& random) {
-  std::vector<std::string> lines = splitLines(original);
+  std::vector<std::string> lines = linesOf(original);
   auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
   const std::string odd[] = {"", " ", "-", "99999999999999999999", "-40000", "40000", "2147483648",
                              "\x1a", "C", "COM", "12:", ":", "\xff\xfe", std::string(300, 'X')};

@@ -9,6 +9,7 @@
 #include "dropfiles/drop_files.h"
 #include "support/file_bytes.h"
 #include "support/test_platform.h"
+#include "support/text.h"
 
 namespace varra {
 namespace {
@@ -22,15 +23,7 @@ const fs::path kRealSamples = fs::path(VARRA_SOURCE_DIR) / "tests/dropfiles/fixt
 using testing::readExistingFile;
 using testing::readFile;
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testing::linesOf;
 
 std::string withCrLf(const std::vector<std::string>& lines) {
   std::string bytes;

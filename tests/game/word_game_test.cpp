@@ -10,6 +10,7 @@
 #include "door/door_test_support.h"
 #include "game/game_files.h"
 #include "game/settings.h"
+#include "support/text.h"
 
 namespace varra::testing {
 namespace {
@@ -22,12 +23,6 @@ string records(const std::vector<string>& words) {
   string all;
   for (const string& w : words) all += record(w);
   return all;
-}
-
-size_t count(const string& text, const string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 string sourceFile(const string& name) {
@@ -53,7 +48,7 @@ struct Play : DoorSession {
     game.play.wordsLeft = wordsPerPlay;
   }
   static string marker(int n) { return "[hang" + std::to_string(n) + "]"; }
-  size_t shown(int n) { return count(line().sent, marker(n)); }
+  size_t shown(int n) { return countOf(line().sent, marker(n)); }
   void play(const string& keys) {
     line().type(keys);
     ASSERT_EQ(ends([&] { playWords(game); }), -1) << "the session ended inside the play";
@@ -274,7 +269,7 @@ TEST(Play, TheMenuAsksAgainWhenItsTimeLimitPasses) {
   };
   p.play("");
   EXPECT_GT(typedAfter, 300);
-  EXPECT_EQ(count(p.line().sent, "\x1b[22;1f"), 2u);  // the menu's place, twice
+  EXPECT_EQ(countOf(p.line().sent, "\x1b[22;1f"), 2u);  // the menu's place, twice
 }
 
 TEST(Play, AListWithoutAUsableWordEndsThePlayWithAMessage) {

@@ -20,24 +20,15 @@
 #include "platform/files.h"
 #include "platform/hangup_signals.h"
 #include "platform/idle_wait.h"
+#include "support/files_fixture.h"
 #include "support/test_platform.h"
 
 namespace varra {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
-
-void put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::readFile;
+using testing::writeFile;
 
 std::vector<std::string> entries(const fs::path& dir) {
   std::vector<std::string> names;
@@ -76,15 +67,10 @@ bool lockFileIsFree(const fs::path& lockFile) {
   return free;
 }
 
-class FilesLockTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  Files files{dir.path()};
-  fs::path at(const std::string& name) const { return dir.path() / name; }
-};
+class FilesLockTest : public testing::FilesInTempDir {};
 
 TEST_F(FilesLockTest, TheLockIsASideFileInLowerCaseHeldUntilTheGuardGoes) {
-  put(at("Varra!.BUL"), "data");
+  writeFile(at("Varra!.BUL"), "data");
   {
     FileLock lock = files.lock("VARRA!.bul");
     EXPECT_TRUE(lock.held());
@@ -94,7 +80,7 @@ TEST_F(FilesLockTest, TheLockIsASideFileInLowerCaseHeldUntilTheGuardGoes) {
     EXPECT_FALSE(lockFileIsFree(at("varra!.bul.lck")));
   }
   EXPECT_TRUE(lockFileIsFree(at("varra!.bul.lck")));
-  EXPECT_EQ(get(at("Varra!.BUL")), "data");
+  EXPECT_EQ(readFile(at("Varra!.BUL")), "data");
   // A file not there yet is locked under the same name, whatever its spelling.
   const FileLock lock = files.lock("PLAYERS.DAT");
   EXPECT_FALSE(lockFileIsFree(at("players.dat.lck")));
@@ -105,7 +91,7 @@ TEST_F(FilesLockTest, TheLockIsASideFileInLowerCaseHeldUntilTheGuardGoes) {
 // wait or during it (the holder here signals again and again, so one of its
 // signals lands while the wait blocks); a free lock is still taken.
 TEST_F(FilesLockTest, AHangUpEndsTheWaitForALockButNotTheTakingOfAFreeOne) {
-  put(at("players.dat"), "x");
+  writeFile(at("players.dat"), "x");
   const HangupSignals signals;
   int held[2];
   ASSERT_EQ(::pipe(held), 0);
@@ -174,7 +160,7 @@ TEST_F(FilesLockTest, ProcessesContendingForTheLockTakeTurns) {
     }));
   }
   for (pid_t child : children) EXPECT_EQ(exitCodeOf(child), 0);
-  EXPECT_EQ(get(at("counter.txt")), std::to_string(kProcesses * kRounds));
+  EXPECT_EQ(readFile(at("counter.txt")), std::to_string(kProcesses * kRounds));
   EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"counter.txt", "counter.txt.lck"}));
 }
 
@@ -234,7 +220,7 @@ TEST_F(FilesLockTest, AppendsFromManyProcessesArriveWhole) {
 // A write that fails midway (the file size limit stands in for a full disk)
 // leaves the old file as it was and no temporary file beside it.
 TEST_F(FilesLockTest, AFailedRewriteLeavesTheOldFileAndNoTemporary) {
-  put(at("DOOR.SYS"), "COM1:\r\nold\r\n");
+  writeFile(at("DOOR.SYS"), "COM1:\r\nold\r\n");
   const pid_t writer = spawn([&] {
     ::signal(SIGXFSZ, SIG_IGN);
     const struct rlimit limit = {4096, 4096};
@@ -247,7 +233,7 @@ TEST_F(FilesLockTest, AFailedRewriteLeavesTheOldFileAndNoTemporary) {
     return 2;
   });
   EXPECT_EQ(exitCodeOf(writer), 0);
-  EXPECT_EQ(get(at("DOOR.SYS")), "COM1:\r\nold\r\n");
+  EXPECT_EQ(readFile(at("DOOR.SYS")), "COM1:\r\nold\r\n");
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"DOOR.SYS"});
 }
 
@@ -296,11 +282,11 @@ struct stat statOf(const fs::path& path) {
 TEST_F(FilesLockTest, ADropFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   NEEDS_ROOT();
   fs::create_directories(at("node1"));
-  put(at("node1/DOOR.SYS"), "COM1:\r\nan old line longer than the new\r\n");
+  writeFile(at("node1/DOOR.SYS"), "COM1:\r\nan old line longer than the new\r\n");
   giveTo(at("node1/DOOR.SYS"), 0, kBbsGroup, 0664);
   const ino_t inode = statOf(at("node1/DOOR.SYS")).st_ino;
   EXPECT_EQ(asNodeUser(kNode1, [&] { return writeNumber(files, "NODE1/door.sys", "COM1:\r\nnew\r\n"); }), 0);
-  EXPECT_EQ(get(at("node1/DOOR.SYS")), "COM1:\r\nnew\r\n");
+  EXPECT_EQ(readFile(at("node1/DOOR.SYS")), "COM1:\r\nnew\r\n");
   EXPECT_EQ(entries(at("node1")), std::vector<std::string>{"DOOR.SYS"});
   const struct stat st = statOf(at("node1/DOOR.SYS"));
   EXPECT_EQ(st.st_ino, inode);
@@ -314,13 +300,13 @@ TEST_F(FilesLockTest, ADropFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
 TEST_F(FilesLockTest, TwoUsersOfOneGroupReplaceAFileInTurn) {
   NEEDS_ROOT();
   giveTo(dir.path(), 0, kBbsGroup, 0775);
-  put(at("sysop.cfg"), "0");
+  writeFile(at("sysop.cfg"), "0");
   giveTo(at("sysop.cfg"), 0, kBbsGroup, 0664);
   const std::pair<uid_t, const char*> turns[] = {{kNode1, "1"}, {kNode2, "2"}, {kNode1, "3"}};
   for (const auto& [user, bytes] : turns) {
     SCOPED_TRACE(user);
     EXPECT_EQ(asNodeUser(user, [&] { return writeNumber(files, "SYSOP.CFG", bytes); }), 0);
-    EXPECT_EQ(get(at("sysop.cfg")), bytes);
+    EXPECT_EQ(readFile(at("sysop.cfg")), bytes);
     const struct stat st = statOf(at("sysop.cfg"));
     EXPECT_EQ(st.st_gid, kBbsGroup);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
@@ -333,10 +319,10 @@ TEST_F(FilesLockTest, TwoUsersOfOneGroupReplaceAFileInTurn) {
 TEST_F(FilesLockTest, AFileOfAGroupTheWriterIsNotInIsWrittenInPlace) {
   NEEDS_ROOT();
   giveTo(dir.path(), 0, 0, 0777);
-  put(at("shared.dat"), "old");
+  writeFile(at("shared.dat"), "old");
   giveTo(at("shared.dat"), 0, 12345, 0666);
   EXPECT_EQ(asNodeUser(kNode1, [&] { return writeNumber(files, "shared.dat", "new"); }), 0);
-  EXPECT_EQ(get(at("shared.dat")), "new");
+  EXPECT_EQ(readFile(at("shared.dat")), "new");
   const struct stat st = statOf(at("shared.dat"));
   EXPECT_EQ(st.st_uid, 0u);
   EXPECT_EQ(st.st_gid, 12345u);
@@ -346,9 +332,9 @@ TEST_F(FilesLockTest, AFileOfAGroupTheWriterIsNotInIsWrittenInPlace) {
 // door may write is updated; a missing one cannot be created (70).
 TEST_F(FilesLockTest, BulletinCopiesIntoADirectoryThatTakesNoNewFile) {
   NEEDS_ROOT();
-  put(at("Varra!.BLT"), "the bulletin\r\n");
+  writeFile(at("Varra!.BLT"), "the bulletin\r\n");
   fs::create_directories(at("texts"));
-  put(at("texts/varra.asc"), "an older and longer bulletin\r\n");
+  writeFile(at("texts/varra.asc"), "an older and longer bulletin\r\n");
   giveTo(at("texts/varra.asc"), 0, kBbsGroup, 0664);
   const int result = asNodeUser(kNode1, [&] {
     files.copy("varra!.blt", "TEXTS/VARRA.ASC");
@@ -360,7 +346,7 @@ TEST_F(FilesLockTest, BulletinCopiesIntoADirectoryThatTakesNoNewFile) {
     return 2;
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(get(at("texts/varra.asc")), "the bulletin\r\n");
+  EXPECT_EQ(readFile(at("texts/varra.asc")), "the bulletin\r\n");
   EXPECT_EQ(entries(at("texts")), std::vector<std::string>{"varra.asc"});
   EXPECT_EQ(statOf(at("texts/varra.asc")).st_gid, kBbsGroup);
 }
@@ -370,36 +356,36 @@ TEST_F(FilesLockTest, BulletinCopiesIntoADirectoryThatTakesNoNewFile) {
 TEST_F(FilesLockTest, AnUnwritableFileInAnUnwritableDirectoryIsRefused) {
   NEEDS_ROOT();
   fs::create_directories(at("node1"));
-  put(at("node1/door.sys"), "old");
+  writeFile(at("node1/door.sys"), "old");
   giveTo(at("node1/door.sys"), 0, 0, 0644);
   EXPECT_EQ(asNodeUser(kNode1, [&] { return writeNumber(files, "NODE1/DOOR.SYS", "new"); }),
             errnum::PermissionDenied);
-  EXPECT_EQ(get(at("node1/door.sys")), "old");
+  EXPECT_EQ(readFile(at("node1/door.sys")), "old");
   EXPECT_EQ(entries(at("node1")), std::vector<std::string>{"door.sys"});
 }
 
 TEST_F(FilesLockTest, AReplacedFileKeepsItsPermissionsAndItsLink) {
-  put(at("sysop.cfg"), "old");
+  writeFile(at("sysop.cfg"), "old");
   ::chmod(at("sysop.cfg").c_str(), 0640);
   files.writeAll("SYSOP.CFG", "new");
   struct stat st;
   ASSERT_EQ(::stat(at("sysop.cfg").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(get(at("sysop.cfg")), "new");
+  EXPECT_EQ(readFile(at("sysop.cfg")), "new");
 
   // A bulletin the sysop linked into the BBS's directory stays linked.
   fs::create_directories(at("bbs"));
-  put(at("bbs/top.blt"), "old");
+  writeFile(at("bbs/top.blt"), "old");
   fs::create_symlink(at("bbs/top.blt"), at("Varra!.BLT"));
   files.writeLines("varra!.blt", {"new"});
   EXPECT_TRUE(fs::is_symlink(at("Varra!.BLT")));
-  EXPECT_EQ(get(at("bbs/top.blt")), "new\r\n");
+  EXPECT_EQ(readFile(at("bbs/top.blt")), "new\r\n");
   EXPECT_EQ(entries(at("bbs")), std::vector<std::string>{"top.blt"});
 }
 
 TEST_F(FilesLockTest, AFileThatMayNotBeWrittenIsNotReplaced) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
-  put(at("locked.dat"), "x");
+  writeFile(at("locked.dat"), "x");
   ::chmod(at("locked.dat").c_str(), 0444);
   int number = 0;
   try {
@@ -408,7 +394,7 @@ TEST_F(FilesLockTest, AFileThatMayNotBeWrittenIsNotReplaced) {
     number = e.number();
   }
   EXPECT_EQ(number, errnum::PermissionDenied);
-  EXPECT_EQ(get(at("locked.dat")), "x");
+  EXPECT_EQ(readFile(at("locked.dat")), "x");
 }
 
 }  // namespace

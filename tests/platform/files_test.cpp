@@ -9,47 +9,24 @@
 
 #include "platform/errors.h"
 #include "platform/text_rules.h"
+#include "support/error_number.h"
+#include "support/files_fixture.h"
 #include "support/test_platform.h"
 
 namespace varra {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using testing::errorNumberOf;
+using testing::readFile;
+using testing::writeFile;
 
-void put(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-template <typename F>
-int errorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const PlatformError& e) {
-    return e.number();
-  }
-  return 0;
-}
-
-class FilesTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  Files files{dir.path()};
-  fs::path at(const std::string& name) const { return dir.path() / name; }
-};
+class FilesTest : public testing::FilesInTempDir {};
 
 TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
-  put(at("node1/Door.Sys"), "drop");
-  put(at("varra!.bul"), "bul");
-  put(at("Sub/Deeper/words.dat"), "words");
+  writeFile(at("node1/Door.Sys"), "drop");
+  writeFile(at("varra!.bul"), "bul");
+  writeFile(at("Sub/Deeper/words.dat"), "words");
   struct Case {
     std::string name;
     fs::path expected;
@@ -71,16 +48,16 @@ TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(FilesTest, AbsoluteDosPathsDropTheDriveAndStartAtTheRoot) {
-  put(at("Bbs/Gen/CALLINFO.BBS"), "x");
+  writeFile(at("Bbs/Gen/CALLINFO.BBS"), "x");
   const std::string dosPath = "C:" + std::string(at("BBS").string()) + "\\GEN\\callinfo.bbs";
   EXPECT_EQ(files.resolve(dosPath), at("Bbs/Gen/CALLINFO.BBS"));
   EXPECT_EQ(files.readAll(dosPath), "x");
 }
 
 TEST_F(FilesTest, TheExactSpellingWinsOverOtherCases) {
-  put(at("today.dat"), "lower");
-  put(at("TODAY.DAT"), "upper");
-  put(at("Today.Dat.x"), "");
+  writeFile(at("today.dat"), "lower");
+  writeFile(at("TODAY.DAT"), "upper");
+  writeFile(at("Today.Dat.x"), "");
   EXPECT_EQ(files.readAll("TODAY.DAT"), "upper");
   EXPECT_EQ(files.readAll("today.dat"), "lower");
   // No exact match among several: the first in byte order.
@@ -89,9 +66,9 @@ TEST_F(FilesTest, TheExactSpellingWinsOverOtherCases) {
 
 TEST_F(FilesTest, WritingANewFileKeepsTheSpellingGiven) {
   files.writeAll("Varra!.BLT", "b");
-  EXPECT_EQ(get(at("Varra!.BLT")), "b");
+  EXPECT_EQ(readFile(at("Varra!.BLT")), "b");
   files.writeAll("VARRA!.blt", "c");  // the same file, found ignoring case
-  EXPECT_EQ(get(at("Varra!.BLT")), "c");
+  EXPECT_EQ(readFile(at("Varra!.BLT")), "c");
   EXPECT_FALSE(fs::exists(at("VARRA!.blt")));
 }
 
@@ -112,58 +89,58 @@ TEST_F(FilesTest, LinesEndInCrLfOrLfAndALastLineNeedsNoEndOrEndsInCr) {
       {"keep\r\r", {"keep\r"}},
   };
   for (const Case& c : cases) {
-    put(at("t.txt"), c.bytes);
+    writeFile(at("t.txt"), c.bytes);
     EXPECT_EQ(files.readLines("T.TXT"), c.lines) << c.bytes;
   }
 }
 
 TEST_F(FilesTest, WrittenLinesEndInCrLfAndReplaceTheFile) {
-  put(at("sysop.cfg"), "old contents that are longer\r\n");
+  writeFile(at("sysop.cfg"), "old contents that are longer\r\n");
   files.writeLines("SYSOP.CFG", {"NONE", "", "\"x\""});
-  EXPECT_EQ(get(at("sysop.cfg")), "NONE\r\n\r\n\"x\"\r\n");
+  EXPECT_EQ(readFile(at("sysop.cfg")), "NONE\r\n\r\n\"x\"\r\n");
 }
 
 TEST_F(FilesTest, AppendCreatesTheFileAndAddsToTheEnd) {
   files.append("VESTIB.ERR", "first\r\n");
   files.append("vestib.err", "second\r\n");
-  EXPECT_EQ(get(at("VESTIB.ERR")), "first\r\nsecond\r\n");
+  EXPECT_EQ(readFile(at("VESTIB.ERR")), "first\r\nsecond\r\n");
 }
 
 TEST_F(FilesTest, RecordsSitAtTheirNumberTimesTheLength) {
-  put(at("players.dat"), "AAAABBBBCC");
+  writeFile(at("players.dat"), "AAAABBBBCC");
   EXPECT_EQ(files.readRecord("PLAYERS.DAT", 1, 4), "AAAA");
   EXPECT_EQ(files.readRecord("PLAYERS.DAT", 2, 4), "BBBB");
   EXPECT_EQ(files.readRecord("PLAYERS.DAT", 3, 4), std::nullopt);  // short last record
   EXPECT_EQ(files.readRecord("PLAYERS.DAT", 4, 4), std::nullopt);
 
   files.writeRecord("PLAYERS.DAT", 2, "bbbb");
-  EXPECT_EQ(get(at("players.dat")), "AAAAbbbbCC");
+  EXPECT_EQ(readFile(at("players.dat")), "AAAAbbbbCC");
   files.writeRecord("PLAYERS.DAT", 3, "cccc");  // over the short tail, extending the file
-  EXPECT_EQ(get(at("players.dat")), "AAAAbbbbcccc");
+  EXPECT_EQ(readFile(at("players.dat")), "AAAAbbbbcccc");
   files.writeRecord("PLAYERS.DAT", 5, "eeee");  // past the end: the gap is zeros
-  EXPECT_EQ(get(at("players.dat")), std::string("AAAAbbbbcccc") + std::string(4, '\0') + "eeee");
+  EXPECT_EQ(readFile(at("players.dat")), std::string("AAAAbbbbcccc") + std::string(4, '\0') + "eeee");
   EXPECT_EQ(files.size("players.dat"), 20u);
 }
 
 TEST_F(FilesTest, WritingARecordCreatesAMissingFile) {
   files.writeRecord("new.dat", 2, "xy");
-  EXPECT_EQ(get(at("new.dat")), std::string(2, '\0') + "xy");
+  EXPECT_EQ(readFile(at("new.dat")), std::string(2, '\0') + "xy");
 }
 
 TEST_F(FilesTest, RecordNumbersBelowOneAreBadRecordNumbers) {
-  put(at("r.dat"), "abcd");
+  writeFile(at("r.dat"), "abcd");
   EXPECT_EQ(errorNumberOf([&] { files.readRecord("r.dat", 0, 2); }), errnum::BadRecordNumber);
   EXPECT_EQ(errorNumberOf([&] { files.writeRecord("r.dat", -1, "zz"); }), errnum::BadRecordNumber);
-  EXPECT_EQ(get(at("r.dat")), "abcd");
+  EXPECT_EQ(readFile(at("r.dat")), "abcd");
 }
 
 TEST_F(FilesTest, CopyAndRemoveAreDirectFileOperations) {
-  put(at("Varra!G.BLT"), "colour\r\n");
-  put(at("out/old.blt"), "old old old");
+  writeFile(at("Varra!G.BLT"), "colour\r\n");
+  writeFile(at("out/old.blt"), "old old old");
   files.copy("varra!g.blt", "OUT\\OLD.BLT");
-  EXPECT_EQ(get(at("out/old.blt")), "colour\r\n");
+  EXPECT_EQ(readFile(at("out/old.blt")), "colour\r\n");
   files.copy("varra!g.blt", "VARRA!G.BLT");  // onto itself: unchanged
-  EXPECT_EQ(get(at("Varra!G.BLT")), "colour\r\n");
+  EXPECT_EQ(readFile(at("Varra!G.BLT")), "colour\r\n");
 
   files.remove("OUT/OLD.BLT");
   EXPECT_FALSE(fs::exists(at("out/old.blt")));
@@ -172,7 +149,7 @@ TEST_F(FilesTest, CopyAndRemoveAreDirectFileOperations) {
 }
 
 TEST_F(FilesTest, FailuresCarryTheirErrorNumbers) {
-  put(at("afile"), "x");
+  writeFile(at("afile"), "x");
   fs::create_directories(at("adir"));
   EXPECT_EQ(errorNumberOf([&] { files.readLines("missing.txt"); }), errnum::FileNotFound);
   EXPECT_EQ(errorNumberOf([&] { files.readRecord("missing.dat", 1, 4); }), errnum::FileNotFound);
@@ -187,7 +164,7 @@ TEST_F(FilesTest, FailuresCarryTheirErrorNumbers) {
 
 TEST_F(FilesTest, PermissionDeniedIsSeventy) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may read anything";
-  put(at("locked.dat"), "x");
+  writeFile(at("locked.dat"), "x");
   ::chmod(at("locked.dat").c_str(), 0);
   EXPECT_EQ(errorNumberOf([&] { files.readAll("locked.dat"); }), errnum::PermissionDenied);
   EXPECT_EQ(errorNumberOf([&] { files.append("locked.dat", "y"); }), errnum::PermissionDenied);

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/hangup_signals.h"
 #include "platform/unique_fd.h"
+#include "support/error_number.h"
 #include "support/fake_environment.h"
 
 namespace varra {
@@ -55,14 +56,7 @@ class SerialDevicePortTest : public ::testing::Test {
   FakeEnvironment environment;
 };
 
-int errorNumberOf(SerialPort& port, const PortSettings& settings) {
-  try {
-    port.openPort(settings);
-  } catch (const PlatformError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::errorNumberOf;
 
 TEST_F(SerialDevicePortTest, ComNIsNamedByTheEnvironmentElseTtyS) {
   EXPECT_EQ(SerialDevicePort::devicePath(environment, 1), "/dev/ttyS0");
@@ -137,9 +131,9 @@ TEST_F(SerialDevicePortTest, TheOtherEndClosingIsALostCarrier) {
 TEST_F(SerialDevicePortTest, ADeviceThatCannotBeOpenedIsAnError) {
   SerialDevicePort port(environment);
   environment.values["VARRA_COM3"] = "/nonexistent/ttyS9";
-  EXPECT_EQ(errorNumberOf(port, com(3)), errnum::DeviceUnavailable);
+  EXPECT_EQ(errorNumberOf([&] { port.openPort(com(3)); }), errnum::DeviceUnavailable);
   environment.values["VARRA_COM4"] = "/dev/null";  // not a terminal
-  EXPECT_EQ(errorNumberOf(port, com(4)), errnum::DeviceUnavailable);
+  EXPECT_EQ(errorNumberOf([&] { port.openPort(com(4)); }), errnum::DeviceUnavailable);
   EXPECT_FALSE(port.carrierLost());
 }
 

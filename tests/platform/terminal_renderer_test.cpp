@@ -8,23 +8,20 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "support/text.h"
 
 namespace varra {
 namespace {
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using testing::countOf;
 
 TEST(TerminalRenderer, FirstFrameClearsAndDrawsEveryCell) {
   LocalScreen s;
   const std::string out = renderFrame(std::nullopt, frameOf(s));
   EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[1;1H\x1b[0;37;40m", 0), 0u);
-  EXPECT_EQ(occurrences(out, " "), 2000u);
-  EXPECT_EQ(occurrences(out, "\x1b[0;37;40m"), 1u);  // one colour for the whole screen
-  EXPECT_EQ(occurrences(out, "H"), 25u + 1 + 1);    // home, each row, the cursor
+  EXPECT_EQ(countOf(out, " "), 2000u);
+  EXPECT_EQ(countOf(out, "\x1b[0;37;40m"), 1u);  // one colour for the whole screen
+  EXPECT_EQ(countOf(out, "H"), 25u + 1 + 1);    // home, each row, the cursor
   EXPECT_EQ(out.substr(out.size() - 12), "\x1b[1;1H\x1b[?25h");
 }
 

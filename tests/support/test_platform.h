@@ -2,7 +2,6 @@
 // A whole set of fake platform services around one Session, in a fresh
 // temporary game directory. Time moves only through the fake clock.
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "display/error_report.h"
@@ -16,28 +15,9 @@
 #include "support/fake_keyboard.h"
 #include "support/fake_shell.h"
 #include "support/memory_port.h"
+#include "support/temp_dir.h"
 
 namespace varra::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("varra-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct TestPlatform {
   TempDir dir;

@@ -361,22 +361,6 @@ std::string doorSysText(const std::string& userName, int minutesLeft) {
   return text;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-size_t countOf(const std::string& haystack, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
 GameDir::GameDir(const std::string& dropFile, const std::string& extraConfig) {
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VARRA_SOURCE_DIR) / "data"))
     std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());

@@ -11,6 +11,7 @@
 
 #include "support/file_bytes.h"
 #include "support/test_platform.h"
+#include "support/text.h"
 
 namespace varra::testing {
 
@@ -132,13 +133,8 @@ class CallerScreen {
 inline constexpr const char* kEnterPrompt = " to Continue ";
 inline constexpr const char* kLetterBoard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// The lines of a text file, with or without CR before each LF.
-std::vector<std::string> linesOf(const std::string& text);
-
 // A drop file for a remote caller on standard streams, written with CR LF.
 std::string doorSysText(const std::string& userName, int minutesLeft);
-
-size_t countOf(const std::string& haystack, const std::string& needle);
 
 // A game directory made from the default installation, with a door
 // configuration naming a drop file in it (and the configuration's further
