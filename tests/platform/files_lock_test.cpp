@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -87,9 +88,19 @@ TEST_F(FilesLockTest, TheLockIsASideFileInLowerCaseHeldUntilTheGuardGoes) {
   EXPECT_FALSE(fs::exists(at("PLAYERS.DAT")));
 }
 
-// A hang-up signal ends a wait for a lock another node holds, come before the
-// wait or during it (the holder here signals again and again, so one of its
-// signals lands while the wait blocks); a free lock is still taken.
+// Whether pid is blocked waiting for a lock: the kernel lists such a wait
+// after the lock it waits for, marked "->".
+bool waitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string process = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(process) != std::string::npos) return true;
+  return false;
+}
+
+// A hang-up signal ends a wait for a lock another node holds, come during the
+// wait (the holder here signals once the wait blocks) or before it; a free
+// lock is still taken.
 TEST_F(FilesLockTest, AHangUpEndsTheWaitForALockButNotTheTakingOfAFreeOne) {
   writeFile(at("players.dat"), "x");
   const HangupSignals signals;
@@ -100,10 +111,9 @@ TEST_F(FilesLockTest, AHangUpEndsTheWaitForALockButNotTheTakingOfAFreeOne) {
     Files mine(dir.path());
     const FileLock lock = mine.lock("players.dat");
     [[maybe_unused]] const ssize_t said = ::write(held[1], "h", 1);
-    for (;;) {
-      ::kill(parent, SIGHUP);
-      ::usleep(10000);
-    }
+    while (!waitsForALock(parent)) ::sched_yield();
+    ::kill(parent, SIGHUP);
+    for (;;) ::pause();
     return 0;
   });
   char byte = 0;
@@ -112,6 +122,7 @@ TEST_F(FilesLockTest, AHangUpEndsTheWaitForALockButNotTheTakingOfAFreeOne) {
   ASSERT_EQ(byte, 'h');
   EXPECT_THROW(files.lock("players.dat"), HangupDuringWait);
   EXPECT_TRUE(hangupRequested());
+  EXPECT_THROW(files.lock("players.dat"), HangupDuringWait);
   ::kill(holder, SIGKILL);
   exitCodeOf(holder);
   ::close(held[0]);

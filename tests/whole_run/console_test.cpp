@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "support/test_platform.h"
@@ -52,9 +51,18 @@ TEST(WholeRunConsole, TheCallersTerminalNeverGetsTheSysopKeys) {
   options.environment["VARRA_CONSOLE"] = "";
   options.environment["SHELL"] = game.path("shell.sh").string();
   DoorProcess door(options);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // at the title screen
-  door.sendAsCaller("\x1b[15~\x1b[15~\r");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // At the title screen: the books kept, the door asleep until a key comes.
+  ASSERT_TRUE(door.waitUntil([&] {
+    return readFile(game.path("today.dat")).find("LOCAL MARK") != std::string::npos &&
+           door.asleepWaitingForInput();
+  }));
+  const std::string keys = "\x1b[15~\x1b[15~\r";
+  door.sendAsCaller(keys);
+  // The keys reach the caller's terminal, and the door sleeps on, leaving them there.
+  EXPECT_TRUE(door.waitUntil([&] {
+    return door.callerBytesUnread() == keys.size() && door.asleepWaitingForInput();
+  }));
+  EXPECT_EQ(door.callerBytesUnread(), keys.size());
   EXPECT_FALSE(fs::exists(shellRan));
   EXPECT_EQ(door.callerBytes(), "");
   door.signal(SIGTERM);

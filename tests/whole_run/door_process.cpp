@@ -8,10 +8,12 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -36,6 +38,22 @@ void makeRaw(int fd) {
   if (tcgetattr(fd, &t) != 0) return;
   cfmakeraw(&t);
   tcsetattr(fd, TCSANOW, &t);
+}
+
+// The system calls in which a program sleeps waiting for input.
+bool isWaitForInput(long call) {
+  const long waits[] = {
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_select
+      SYS_select,
+#endif
+#ifdef SYS_epoll_wait
+      SYS_epoll_wait,
+#endif
+      SYS_ppoll, SYS_pselect6, SYS_epoll_pwait};
+  return std::find(std::begin(waits), std::end(waits), call) != std::end(waits);
 }
 
 // A copy of the program that any user may run: the build tree may lie below
@@ -161,6 +179,9 @@ DoorProcess::DoorProcess(const Options& options) {
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
+#ifdef SYS_pidfd_open
+  pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+#endif
   close(callerChild);
   if (consoleSlave >= 0) close(consoleSlave);
   if (options.keepStandardError) {
@@ -188,6 +209,7 @@ DoorProcess::~DoorProcess() {
   if (bbsFd_ >= 0) close(bbsFd_);
   if (bbsSlaveFd_ >= 0) close(bbsSlaveFd_);
   if (errorFd_ >= 0) close(errorFd_);
+  if (pidFd_ >= 0) close(pidFd_);
   if (!binaryCopyDir_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(binaryCopyDir_, ignored);
@@ -245,12 +267,12 @@ std::string DoorProcess::takeConsoleBytes() {
   return taken;
 }
 
-bool DoorProcess::waitFor(int fd, std::string& buffer, const std::string& needle,
+bool DoorProcess::waitFor(int fd, std::string& buffer, const BytesCheck& done,
                           std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     pump(fd, buffer);
-    if (buffer.find(needle) != std::string::npos) return true;
+    if (done(buffer)) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, POLLIN, 0};
@@ -258,12 +280,68 @@ bool DoorProcess::waitFor(int fd, std::string& buffer, const std::string& needle
   }
 }
 
+namespace {
+
+DoorProcess::BytesCheck holding(const std::string& needle) {
+  return [needle](const std::string& bytes) { return bytes.find(needle) != std::string::npos; };
+}
+
+}  // namespace
+
 bool DoorProcess::waitForCaller(const std::string& needle, std::chrono::milliseconds timeout) {
-  return waitFor(callerFd_, callerBytes_, needle, timeout);
+  return waitFor(callerFd_, callerBytes_, holding(needle), timeout);
 }
 
 bool DoorProcess::waitForConsole(const std::string& needle, std::chrono::milliseconds timeout) {
-  return waitFor(consoleFd_, consoleBytes_, needle, timeout);
+  return waitFor(consoleFd_, consoleBytes_, holding(needle), timeout);
+}
+
+bool DoorProcess::waitForCallerBytes(const BytesCheck& done, std::chrono::milliseconds timeout) {
+  return waitFor(callerFd_, callerBytes_, done, timeout);
+}
+
+bool DoorProcess::waitForConsoleScreen(const std::function<bool(const CallerScreen&)>& shows,
+                                       std::chrono::milliseconds timeout) {
+  const auto drawn = [&shows](const std::string& bytes) {
+    CallerScreen screen(25, 80, true);
+    screen.feed(bytes);
+    return shows(screen);
+  };
+  return waitFor(consoleFd_, consoleBytes_, drawn, timeout);
+}
+
+bool DoorProcess::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    pollfd end{pidFd_, POLLIN, 0};
+    poll(&end, 1, 2);
+  }
+  return true;
+}
+
+bool DoorProcess::asleepWaitingForInput() const {
+  // The state follows the command name, which is in parentheses.
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto nameEnd = line.rfind(") ");
+  if (nameEnd == std::string::npos || line.compare(nameEnd + 2, 1, "S") != 0) return false;
+  std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  call >> number;
+  return isWaitForInput(number);
+}
+
+size_t DoorProcess::callerBytesUnread() const {
+  const char* name = callerFd_ >= 0 ? ptsname(callerFd_) : nullptr;
+  const int terminal = name ? open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  int unread = 0;
+  if (terminal >= 0) {
+    ioctl(terminal, FIONREAD, &unread);
+    close(terminal);
+  }
+  return static_cast<size_t>(unread);
 }
 
 bool DoorProcess::consoleInLineMode() const {
@@ -281,6 +359,7 @@ void DoorProcess::hangUp() {
 int DoorProcess::waitForExit(std::chrono::milliseconds timeout) {
   if (exitCode_ != -2) return exitCode_;
   const auto deadline = Clock::now() + timeout;
+  std::vector<int> quiet;  // outputs that have closed: no longer worth a wake-up
   for (;;) {
     pump(callerFd_, callerBytes_);
     pump(consoleFd_, consoleBytes_);
@@ -299,8 +378,20 @@ int DoorProcess::waitForExit(std::chrono::milliseconds timeout) {
       exitCode_ = -1;
       return -1;
     }
-    usleep(20000);
+    awaitOutputOrEnd(deadline, quiet);
   }
+}
+
+void DoorProcess::awaitOutputOrEnd(Clock::time_point deadline, std::vector<int>& quiet) {
+  std::vector<pollfd> watched;
+  for (const int fd : {pidFd_, callerFd_, consoleFd_, errorFd_})
+    if (fd >= 0 && std::find(quiet.begin(), quiet.end(), fd) == quiet.end()) watched.push_back({fd, POLLIN, 0});
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  // Without a descriptor for the program's end, look at it again now and then.
+  const long slice = pidFd_ >= 0 ? left : std::min<long>(left, 20);
+  if (poll(watched.data(), watched.size(), static_cast<int>(std::max<long>(slice, 0) + 1)) <= 0) return;
+  for (const pollfd& p : watched)
+    if (p.fd != pidFd_ && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) quiet.push_back(p.fd);
 }
 
 struct CallerScreen::Impl {
@@ -397,10 +488,18 @@ bool startANewWord(DoorProcess& door) {
 }
 
 bool waitForLetterBoards(DoorProcess& door, size_t times) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (countOf(door.callerBytes(), kLetterBoard) < times && std::chrono::steady_clock::now() < deadline)
-    door.waitForCaller("\x01", std::chrono::milliseconds(100));
-  return countOf(door.callerBytes(), kLetterBoard) >= times;
+  return door.waitForCallerBytes([times](const std::string& bytes) { return countOf(bytes, kLetterBoard) >= times; });
+}
+
+bool waitAtTheWordMenu(DoorProcess& door) {
+  return door.waitForCallerBytes([](const std::string& bytes) {
+    const size_t board = bytes.rfind(kLetterBoard);
+    return board != std::string::npos && bytes.find(kMenuKeyPlace, board) != std::string::npos;
+  });
+}
+
+bool waitForGuessPrompts(DoorProcess& door, size_t times) {
+  return door.waitForCallerBytes([times](const std::string& bytes) { return countOf(bytes, kGuessPrompt) >= times; });
 }
 
 int quitWithoutTheTopTen(DoorProcess& door) {

@@ -4,6 +4,7 @@
 // pty as the sysop's console. Real time: keep these runs few and short.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "support/text.h"
 
 namespace varra::testing {
+
+class CallerScreen;
 
 class DoorProcess {
  public:
@@ -75,6 +78,24 @@ class DoorProcess {
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool waitForConsole(const std::string& needle,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until the bytes so far satisfy done or the timeout passes.
+  using BytesCheck = std::function<bool(const std::string& bytes)>;
+  bool waitForCallerBytes(const BytesCheck& done,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until the sysop's screen, as the console's bytes so far draw it,
+  // satisfies shows or the timeout passes.
+  bool waitForConsoleScreen(const std::function<bool(const CallerScreen&)>& shows,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until done holds or the timeout passes, for states that no byte
+  // announces (the program's own, files): looks again every few milliseconds.
+  bool waitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // The program sleeps in a wait for input (poll, select and the like), as
+  // at a prompt.
+  bool asleepWaitingForInput() const;
+  // Bytes sent to the caller's terminal (CallerLine::Pty) that the program
+  // has not read.
+  size_t callerBytesUnread() const;
   // What the program wrote on standard error (complete once it has ended).
   const std::string& standardErrorBytes();
   // The sysop's terminal is in its normal line mode (echo, line editing).
@@ -91,10 +112,13 @@ class DoorProcess {
 
  private:
   void pump(int fd, std::string& into);
-  bool waitFor(int fd, std::string& buffer, const std::string& needle,
-               std::chrono::milliseconds timeout);
+  bool waitFor(int fd, std::string& buffer, const BytesCheck& done, std::chrono::milliseconds timeout);
+  // Sleeps until the program ends, one of its outputs has bytes, or the
+  // deadline comes; quiet lists the outputs that have closed.
+  void awaitOutputOrEnd(std::chrono::steady_clock::time_point deadline, std::vector<int>& quiet);
 
   int pid_ = -1;
+  int pidFd_ = -1;  // readable once the program has ended
   int callerFd_ = -1;
   int consoleFd_ = -1;
   int errorFd_ = -1;
@@ -132,6 +156,10 @@ class CallerScreen {
 // What the caller's screen shows at the title's prompt and on the word screen.
 inline constexpr const char* kEnterPrompt = " to Continue ";
 inline constexpr const char* kLetterBoard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The prompt for a guess, drawn again once a guess has been drawn in full.
+inline constexpr const char* kGuessPrompt = "> ";
+// Where the word menu waits for its key, once the menu is drawn in full.
+inline constexpr const char* kMenuKeyPlace = "\x1b[22;1f";
 
 // A drop file for a remote caller on standard streams, written with CR LF.
 std::string doorSysText(const std::string& userName, int minutesLeft);
@@ -157,6 +185,10 @@ bool enterTheWordMenu(DoorProcess& door);
 bool startANewWord(DoorProcess& door);
 // The letter board drawn `times` times in all: back at the word menu.
 bool waitForLetterBoards(DoorProcess& door, size_t times);
+// The word menu drawn in full, after its last letter board: it waits for a key.
+bool waitAtTheWordMenu(DoorProcess& door);
+// The guess prompt drawn `times` times in all: the last guess drawn in full.
+bool waitForGuessPrompts(DoorProcess& door, size_t times);
 // Q at the word menu, N at the top-ten offer; the program's exit code.
 int quitWithoutTheTopTen(DoorProcess& door);
 

@@ -91,7 +91,7 @@ TEST(WholeRun, CallerSeesTheWordRevealedOnTheBoard) {
   ASSERT_TRUE(door.waitForCaller("O", std::chrono::seconds(2)));
   door.sendAsCaller("X");
   ASSERT_TRUE(door.waitForCaller("X"));
-  door.waitForCaller("\x01", std::chrono::milliseconds(500));  // let the drawing finish
+  ASSERT_TRUE(waitForGuessPrompts(door, 3));  // the new word, O and X each drawn in full
 
   CallerScreen screen;
   screen.feed(door.callerBytes());
@@ -243,13 +243,12 @@ TEST(WholeRun, ABurstOfNulsThenAKeyIsAnsweredAtOnce) {
   writeFile(game.path("DOOR.SYS"), doorSysText("NUL BURST", 60));
   DoorProcess door(game.door());
   ASSERT_TRUE(enterTheWordMenu(door));
-  door.waitForCaller("\x01", std::chrono::milliseconds(300));  // let the menu settle
+  ASSERT_TRUE(waitAtTheWordMenu(door));
   const size_t boards = countOf(door.callerBytes(), kLetterBoard);
   const auto sent = std::chrono::steady_clock::now();
   door.sendAsCaller(std::string(20, '\0') + "R");
-  const auto deadline = sent + std::chrono::seconds(3);
-  while (countOf(door.callerBytes(), kLetterBoard) == boards && std::chrono::steady_clock::now() < deadline)
-    door.waitForCaller("\x01", std::chrono::milliseconds(20));
+  door.waitForCallerBytes([&](const std::string& bytes) { return countOf(bytes, kLetterBoard) > boards; },
+                          std::chrono::seconds(3));
   EXPECT_GT(countOf(door.callerBytes(), kLetterBoard), boards);
   EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1500));
   door.hangUp();

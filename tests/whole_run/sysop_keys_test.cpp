@@ -25,14 +25,10 @@ TEST(WholeRunSysop, ArrowsGiveTimeOnTheStatusLineAndF8SendsTheCallerBack) {
   door.sendAsSysop("\x1b[A");  // Up: five minutes more
   door.sendAsSysop("\x1b[A");
   // The minutes left, right-aligned in columns 71 to 73 of row 25 (from 0: 70).
+  door.waitForConsoleScreen([](const CallerScreen& s) { return s.row(25).find(" 50 ", 68) == 70; });
   CallerScreen console(25, 80, true);
-  console.feed(door.takeConsoleBytes());
-  std::string statusRow;
-  for (int tries = 0; tries < 50 && statusRow.find(" 50 ", 68) != 70; ++tries) {
-    door.waitForConsole("\x01", std::chrono::milliseconds(100));
-    console.feed(door.takeConsoleBytes());
-    statusRow = console.row(25);
-  }
+  console.feed(door.consoleBytes());
+  const std::string statusRow = console.row(25);
   EXPECT_EQ(statusRow.find(" 50 ", 68), 70u) << statusRow;  // columns 71-73
   EXPECT_NE(console.row(24).find("SID CALLER"), std::string::npos) << console.row(24);
 
