@@ -49,6 +49,7 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       {"\x1bn", 0x31},    {"\x1bq", 0x10},    {"\x1bm", 0x32},     {"\x1b[F", 0x4F},
       {"\x1b[4~", 0x4F},  {"\x1b[5~", 0x49},  {"\x1b[6~", 0x51},   {"\x1b[3~", 0x53},
       {"\x1bOP", 0x3B},   {"\x1b[[A", 0x3B},  {"\x1b[11~", 0x3B},  {"\x1b[24~", 0x86},
+      {"\x1bOQ", 0x3C},   {"\x1b[17~", 0x40}, {"\x1b[23~", 0x85},  {"\x1b[2~", 0x52},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decodeAll(c.bytes), std::vector<Key>{ext(c.scanCode)}) << c.bytes + 1;

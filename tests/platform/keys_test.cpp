@@ -1,9 +1,16 @@
 #include "platform/keys.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_keyboard.h"
 
 #include "support/key_printer.h"
 
@@ -19,28 +26,85 @@ TEST(Key, CodeIsTheByteOr256TimesTheScanCode) {
   EXPECT_EQ(Key::character('\xe9').code(), 0xE9);
 }
 
-TEST(Key, NamedKeysHaveTheirPcCodes) {
-  const struct {
-    Key key;
-    int32_t code;
-  } cases[] = {
-      {Key::Enter, 0x0D},  {Key::Backspace, 0x08}, {Key::Esc, 0x1B},     {Key::CtrlAt, 0x0300},
-      {Key::F1, 0x3B00},   {Key::F2, 0x3C00},      {Key::F3, 0x3D00},    {Key::F4, 0x3E00},
-      {Key::F5, 0x3F00},   {Key::F6, 0x4000},      {Key::F7, 0x4100},    {Key::F8, 0x4200},
-      {Key::F9, 0x4300},   {Key::F10, 0x4400},     {Key::F11, 0x8500},   {Key::F12, 0x8600},
-      {Key::Home, 0x4700}, {Key::Up, 0x4800},      {Key::PageUp, 0x4900}, {Key::Left, 0x4B00},
-      {Key::Right, 0x4D00}, {Key::End, 0x4F00},    {Key::Down, 0x5000},  {Key::PageDown, 0x5100},
-      {Key::Insert, 0x5200}, {Key::Delete, 0x5300}, {Key::AltX, 0x2D00}, {Key::AltN, 0x3100},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.key.code(), c.code) << std::hex << c.code;
+// The bytes a terminal sends for each named key (xterm, vt220): the way the
+// sysop's keys reach the door.
+struct TerminalKey {
+  std::string bytes;
+  Key key;
+};
+
+const TerminalKey kTerminalKeys[] = {
+    {"\r", Key::Enter},        {"\x7f", Key::Backspace},   {std::string(1, '\0'), Key::CtrlAt},
+    {"\x1bOP", Key::F1},       {"\x1bOQ", Key::F2},        {"\x1bOR", Key::F3},
+    {"\x1bOS", Key::F4},       {"\x1b[15~", Key::F5},      {"\x1b[17~", Key::F6},
+    {"\x1b[18~", Key::F7},     {"\x1b[19~", Key::F8},      {"\x1b[20~", Key::F9},
+    {"\x1b[21~", Key::F10},    {"\x1b[23~", Key::F11},     {"\x1b[24~", Key::F12},
+    {"\x1b[H", Key::Home},     {"\x1b[F", Key::End},       {"\x1b[5~", Key::PageUp},
+    {"\x1b[6~", Key::PageDown}, {"\x1b[2~", Key::Insert},   {"\x1b[3~", Key::Delete},
+    {"\x1b[A", Key::Up},       {"\x1b[B", Key::Down},      {"\x1b[D", Key::Left},
+    {"\x1b[C", Key::Right},    {"\x1bn", Key::AltN},       {"\x1bx", Key::AltX},
+    {"\x1b", Key::Esc},  // last: a lone ESC is Esc once nothing follows it
+};
+
+// Every key the decoder has ready once a lone ESC has waited long enough.
+std::vector<Key> decoded(const std::string& bytes) {
+  KeyDecoder decoder;
+  decoder.feed(bytes, 0);
+  std::vector<Key> keys;
+  while (const std::optional<Key> key = decoder.next(KeyDecoder::kEscapeWaitMs)) keys.push_back(*key);
+  return keys;
 }
 
-TEST(Key, AltWithALetterFollowsTheKeyRows) {
-  EXPECT_EQ(Key::altWith('q'), Key::extended(0x10));
-  EXPECT_EQ(Key::altWith('P'), Key::extended(0x19));
-  EXPECT_EQ(Key::altWith('a'), Key::extended(0x1E));
-  EXPECT_EQ(Key::altWith('O'), Key::extended(0x18));
-  EXPECT_EQ(Key::altWith('m'), Key::extended(0x32));
+TEST(Key, EachNamedKeyIsWhatItsTerminalKeySends) {
+  for (const TerminalKey& t : kTerminalKeys)
+    EXPECT_EQ(decoded(t.bytes), std::vector<Key>{t.key}) << ::testing::PrintToString(t.bytes);
+}
+
+TEST(Key, TheSysopsKeyboardGivesTheNamedKeysInTurn) {
+  std::string typed;
+  std::vector<Key> expected;
+  for (const TerminalKey& t : kTerminalKeys) {
+    typed += t.bytes;
+    expected.push_back(t.key);
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ::close(fds[1]);
+  TerminalKeyboard keyboard(fds[0]);
+  std::vector<Key> keys;
+  for (std::optional<Key> key = keyboard.readKey(); key; key = keyboard.readKey()) keys.push_back(*key);
+  EXPECT_EQ(keys, expected);
+  ::close(fds[0]);
+}
+
+// The door tells the sysop's keys apart by their codes.
+TEST(Key, NoTwoNamedKeysShareACode) {
+  std::set<int32_t> codes;
+  for (const TerminalKey& t : kTerminalKeys) codes.insert(t.key.code());
+  EXPECT_EQ(codes.size(), std::size(kTerminalKeys));
+}
+
+// ESC and a letter, in either case, is Alt with that letter: the PC's scan
+// codes run along the letter rows of the keyboard.
+TEST(Key, EscAndALetterIsAltWithTheLetter) {
+  const struct {
+    const char* bytes;
+    int scanCode;
+  } rowEnds[] = {{"\x1bq", 0x10}, {"\x1bP", 0x19}, {"\x1b" "a", 0x1E},
+                 {"\x1bL", 0x26}, {"\x1bz", 0x2C}, {"\x1bM", 0x32}};
+  for (const auto& c : rowEnds)
+    EXPECT_EQ(decoded(c.bytes), std::vector<Key>{Key::extended(static_cast<uint8_t>(c.scanCode))}) << c.bytes + 1;
+  std::set<int32_t> codes;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const char upper = static_cast<char>(letter - 'a' + 'A');
+    const std::vector<Key> keys = decoded(std::string("\x1b") + letter + "\x1b" + upper);
+    ASSERT_EQ(keys.size(), 2u) << letter;
+    EXPECT_EQ(keys[0], keys[1]) << letter;
+    EXPECT_EQ(Key::altWith(letter), keys[0]) << letter;
+    codes.insert(keys[0].code());
+  }
+  EXPECT_EQ(codes.size(), 26u);
   EXPECT_EQ(Key::altWith('1'), std::nullopt);
   EXPECT_EQ(Key::altWith('['), std::nullopt);
 }
