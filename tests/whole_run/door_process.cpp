@@ -315,7 +315,7 @@ bool DoorProcess::waitUntil(const std::function<bool()>& done, std::chrono::mill
   while (!done()) {
     if (Clock::now() >= deadline) return false;
     pollfd end{pidFd_, POLLIN, 0};
-    poll(&end, 1, 2);
+    if (poll(&end, 1, 2) > 0) return done();  // the program has ended: nothing moves on
   }
   return true;
 }
@@ -327,9 +327,10 @@ bool DoorProcess::asleepWaitingForInput() const {
   std::getline(stat, line);
   const auto nameEnd = line.rfind(") ");
   if (nameEnd == std::string::npos || line.compare(nameEnd + 2, 1, "S") != 0) return false;
+  // Where the system keeps the call to itself, sleeping has to do.
   std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
   long number = -1;
-  call >> number;
+  if (!(call >> number)) return true;
   return isWaitForInput(number);
 }
 
