@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,6 +242,36 @@ void replaceFile(const fs::path& path, std::string_view bytes) {
   if (temp.commit(target) != 0) writeInPlace(target, bytes);
 }
 
+// The statfs type of the file, or of its directory when the file is missing.
+std::optional<int64_t> filesystemType(const fs::path& path) {
+  struct statfs st;
+  if (::statfs(path.c_str(), &st) == 0) return static_cast<int64_t>(st.f_type);
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (::statfs(dir.c_str(), &st) == 0) return static_cast<int64_t>(st.f_type);
+  return std::nullopt;
+}
+
+// A client of a network filesystem serves a file's contents and size from
+// its caches for a while after another machine changed the file (GlusterFS's
+// quick-read and md-cache, the kernel's attribute and page caches): neither a
+// lock, nor a new descriptor, nor O_DIRECT gets past them. A change of the
+// file's allocation made through this client does: allocating its first byte
+// while keeping its size changes neither bytes nor size, and every layer drops
+// what it holds of the file. A file this user may not write is one no node
+// changes, and is left as cached.
+void refreshFromServer(const fs::path& path) {
+  const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (fd.valid() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode))
+    (void)::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, 1);
+}
+
+// A network client may hold writes back until the file is closed, or later;
+// they must be on the server before the lock that covers them is given back.
+void flushToServer(int fd, const fs::path& path) {
+  if (::fsync(fd) != 0 && errno != EINVAL) fail(path, errno, "writing");
+}
+
 // Byte offset of a record, or error 63 for a number that has none.
 off_t recordOffset(int64_t number, int64_t length) {
   if (number < 1 || length < 1 || number - 1 > std::numeric_limits<off_t>::max() / length)
@@ -249,6 +280,34 @@ off_t recordOffset(int64_t number, int64_t length) {
 }
 
 }  // namespace
+
+bool isNetworkFilesystemType(int64_t type) {
+  static constexpr int64_t kNetworkTypes[] = {
+      0x6969,      // NFS
+      0x517B,      // SMB
+      0xFF534D42,  // CIFS
+      0xFE534D42,  // SMB2
+      0x00C36400,  // Ceph
+      0x65735546,  // FUSE: GlusterFS, sshfs, s3 and other network clients
+      0x5346414F,  // AFS
+      0x6B414653,  // kAFS
+      0x01021997,  // 9P
+      0x73757245,  // Coda
+      0x564C,      // NCP
+      0x7461636F,  // OCFS2
+      0x01161970,  // GFS2
+      0x0BD00BD0,  // Lustre
+      0x20030528,  // OrangeFS
+  };
+  return std::find(std::begin(kNetworkTypes), std::end(kNetworkTypes), type) !=
+         std::end(kNetworkTypes);
+}
+
+bool Files::sharedOverNetwork(const fs::path& path) const {
+  if (sharing_ != FileSharing::Detect) return sharing_ == FileSharing::Network;
+  const std::optional<int64_t> type = filesystemType(path);
+  return type && isNetworkFilesystemType(*type);
+}
 
 fs::path Files::resolve(const std::string& name) const {
   const std::string local = withoutDrive(name);
@@ -270,6 +329,7 @@ bool Files::exists(const std::string& name) const { return entryExists(resolve(n
 
 std::uintmax_t Files::size(const std::string& name) const {
   const fs::path path = resolve(name);
+  if (sharedOverNetwork(path)) refreshFromServer(path);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) fail(path, errno, "measuring");
   return static_cast<std::uintmax_t>(st.st_size);
@@ -297,7 +357,10 @@ std::string Files::readAll(const std::string& name) const {
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_RDONLY, "reading");
   struct stat st;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) lockOpenFile(fd.get(), LOCK_SH, path);
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+    lockOpenFile(fd.get(), LOCK_SH, path);
+    if (sharedOverNetwork(path)) refreshFromServer(path);
+  }
   return readAt(fd.get(), path, 0, std::numeric_limits<size_t>::max());
 }
 
@@ -307,8 +370,11 @@ void Files::writeLines(const std::string& name, const std::vector<std::string>& 
   writeAll(name, bytes);
 }
 
+// A replaced file would live on in the caches of other machines' clients.
 void Files::writeAll(const std::string& name, const std::string& bytes) const {
-  replaceFile(resolve(name), bytes);
+  const fs::path path = resolve(name);
+  if (sharedOverNetwork(path)) return writeInPlace(replacementTarget(path), bytes);
+  replaceFile(path, bytes);
 }
 
 // O_APPEND makes the kernel place each write at the end as it stands then, so
@@ -318,6 +384,7 @@ void Files::append(const std::string& name, const std::string& bytes) const {
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_APPEND, "appending to");
   writeAt(fd.get(), path, bytes, 0, false);
+  if (sharedOverNetwork(path)) flushToServer(fd.get(), path);
 }
 
 std::optional<std::string> Files::readRecord(const std::string& name, int64_t number,
@@ -335,6 +402,7 @@ void Files::writeRecord(const std::string& name, int64_t number, const std::stri
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
   writeAt(fd.get(), path, bytes, offset, true);
+  if (sharedOverNetwork(path)) flushToServer(fd.get(), path);
 }
 
 // Read whole before writing, so a copy onto itself cannot empty the file.
@@ -359,13 +427,16 @@ FileLock Files::lock(const std::string& name) const {
   // signal, come before or during the wait, ends it: the caller is gone, and
   // the door leaves before it changes anything. Other signals only
   // interrupt it. A free lock is taken whatever happened.
-  if (::flock(held.fd_, LOCK_EX | LOCK_NB) == 0) return held;
-  if (errno != EWOULDBLOCK && errno != EINTR) fail(lockPath, errno, "locking");
-  for (;;) {
-    if (hangupRequested()) throw HangupDuringWait{};
-    if (::flock(held.fd_, LOCK_EX) == 0) break;
-    if (errno != EINTR) fail(lockPath, errno, "locking");
+  if (::flock(held.fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) fail(lockPath, errno, "locking");
+    for (;;) {
+      if (hangupRequested()) throw HangupDuringWait{};
+      if (::flock(held.fd_, LOCK_EX) == 0) break;
+      if (errno != EINTR) fail(lockPath, errno, "locking");
+    }
   }
+  // What other machines wrote before they gave the lock back is read from now on.
+  if (sharedOverNetwork(path)) refreshFromServer(path);
   return held;
 }
 

@@ -14,6 +14,15 @@
 // written in place under the file's own lock, which readers take too; an
 // append is one write in append mode; and a read-modify-write step holds a
 // FileLock on the file it changes.
+//
+// Nodes on other machines may share the directory over a network filesystem,
+// whose clients serve names, sizes and contents from caches for a while after
+// another machine changed a file. There a whole file is always written in
+// place under its own lock (a file replaced by rename lives on in the other
+// clients' caches under its old name), every write reaches the server before
+// the lock that covers it is given back, and a file's contents and size are
+// fetched from the server afresh when its lock is taken, when it is read whole
+// and when it is measured.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +30,15 @@
 #include <vector>
 
 namespace varra {
+
+// Whether the game directory is shared with other machines: found from the
+// filesystem's kind, or given (tests).
+enum class FileSharing { Detect, Local, Network };
+
+// Whether a statfs f_type is that of a filesystem other machines may change
+// behind this one's caches: NFS, SMB/CIFS, Ceph, AFS, 9P, cluster filesystems,
+// and FUSE (GlusterFS and most other network filesystems come through it).
+bool isNetworkFilesystemType(int64_t type);
 
 // An exclusive advisory lock on one game file, held for one read-modify-write
 // step and released when the guard goes away (or when the process ends, however
@@ -46,7 +64,11 @@ class FileLock {
 
 class Files {
  public:
-  explicit Files(std::filesystem::path root = ".") : root_(std::move(root)) {}
+  explicit Files(std::filesystem::path root = ".", FileSharing sharing = FileSharing::Detect)
+      : root_(std::move(root)), sharing_(sharing) {}
+
+  // Whether the file (or, when it is missing, its directory) is shared over a network.
+  bool sharedOverNetwork(const std::filesystem::path& path) const;
 
   // The real path a name stands for: relative names are taken from the root.
   std::filesystem::path resolve(const std::string& name) const;
@@ -65,8 +87,8 @@ class Files {
   // behind a symbolic link, its real place; a file this process may not
   // write is refused (70). Where the directory takes no new file from this
   // user, or the new file could not keep the group, the file is written in
-  // place instead. On failure of a replacement the old file stays as it was
-  // and the temporary file is gone.
+  // place instead, as it always is on a network filesystem. On failure of a
+  // replacement the old file stays as it was and the temporary file is gone.
   void writeAll(const std::string& name, const std::string& bytes) const;
   // Appends bytes in one write in append mode, creating the file when missing.
   void append(const std::string& name, const std::string& bytes) const;
@@ -93,6 +115,7 @@ class Files {
 
  private:
   std::filesystem::path root_;
+  FileSharing sharing_;
 };
 
 }  // namespace varra
