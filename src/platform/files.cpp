@@ -364,12 +364,14 @@ std::string Files::readAll(const std::string& name, ReadFor purpose) const {
   return bytes;
 }
 
+// Kept by the name in lower case: a name that no longer finds its file
+// resolves to another spelling.
 void Files::keepIdentity(const fs::path& path, FileIdentity identity, ReadFor purpose) const {
-  if (purpose == ReadFor::kWriteBack) writeBackOnlyTo_[path] = identity;
+  if (purpose == ReadFor::kWriteBack) writeBackOnlyTo_[lowerCasedAscii(path.string())] = identity;
 }
 
 std::optional<FileIdentity> Files::keptIdentity(const fs::path& path) const {
-  const auto kept = writeBackOnlyTo_.find(path);
+  const auto kept = writeBackOnlyTo_.find(lowerCasedAscii(path.string()));
   if (kept == writeBackOnlyTo_.end()) return std::nullopt;
   return kept->second;
 }
@@ -386,7 +388,8 @@ void Files::writeAll(const std::string& name, const std::string& bytes) const {
   replaceFile(path, bytes, onlyOnto, inPlaceStepHook_);
   // A replacement is a new file: the next write back goes to that one.
   struct stat st;
-  if (onlyOnto && ::stat(replacementTarget(path).c_str(), &st) == 0) keepIdentity(path, identityOf(st), ReadFor::kWriteBack);
+  if (onlyOnto && ::stat(replacementTarget(path).c_str(), &st) == 0)
+    keepIdentity(path, identityOf(st), ReadFor::kWriteBack);
 }
 
 // O_APPEND makes the kernel place each write at the end as it stands then, so

@@ -133,7 +133,7 @@ class Files {
   std::filesystem::path root_;
   InPlaceStepHook inPlaceStepHook_;
   // The files read for writing back, by the path their name gave.
-  mutable std::map<std::filesystem::path, FileIdentity> writeBackOnlyTo_;
+  mutable std::map<std::string, FileIdentity> writeBackOnlyTo_;
 };
 
 }  // namespace varra
