@@ -428,8 +428,11 @@ void Files::copy(const std::string& from, const std::string& to) const {
   writeAll(to, bytes);
 }
 
+// A file its other writers could not delete (see lock) is emptied instead,
+// which every reader of a deleted file takes as a fresh start.
 void Files::remove(const std::string& name) const {
   const fs::path path = resolve(name);
+  if (isSharedInClosedDirectory(withTrustedLinksFollowed(path))) return writeAll(name, "");
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return;
   fail(path, errno, "deleting");
 }

@@ -117,7 +117,8 @@ class Files {
                                         ReadFor purpose = ReadFor::kUse) const;
   void writeRecord(const std::string& name, int64_t number, const std::string& bytes) const;
 
-  // Direct file operations; removing a missing file is not a failure.
+  // Direct file operations; removing a missing file is not a failure. A
+  // file that lock() would lock itself is emptied rather than removed.
   void copy(const std::string& from, const std::string& to) const;
   void remove(const std::string& name) const;
 
