@@ -135,13 +135,10 @@ std::string readTable(Session& session, TopTenTable& table, int& step) {
   const Files& files = session.files();
   const std::string dataFile = topTenDataFileName(session.caller.gameTitle);
   step = toptenstep::DeleteShort;
-  if (files.exists(dataFile) && files.size(dataFile) < kMinimumDataFileBytes) {
-    files.remove(dataFile);
-  }
+  // A short file (an emptied one among them) is written afresh, as a missing one is.
+  const bool afresh = !files.exists(dataFile) || files.size(dataFile) < kMinimumDataFileBytes;
   step = toptenstep::Create;
-  if (!files.exists(dataFile)) {
-    files.writeLines(dataFile, newDataFileLines(session.caller.gameTitle));
-  }
+  if (afresh) files.writeLines(dataFile, newDataFileLines(session.caller.gameTitle));
   step = toptenstep::Read;
   const std::vector<std::string> lines = files.readLines(dataFile);
   if (lines.size() < kDataFileLines) {

@@ -60,7 +60,7 @@ void readLineFile(Session& session, const LineFormat& format) {
   checkDropFile(session, c.dropFilePath, readStep);
   int step = readStep;
   atStep(step, [&] {
-    const auto lines = readableLines(session.files().readLines(c.dropFilePath), format);
+    const auto lines = readableLines(session.files().readLines(c.dropFilePath, ReadFor::kWriteBack), format);
     for (const LineEntry& entry : format.entries) {
       if (entry.stepFromHere != 0) step = entry.stepFromHere;
       if (entry.read) entry.read(c, lines[static_cast<size_t>(entry.line - 1)]);

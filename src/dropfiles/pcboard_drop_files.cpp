@@ -255,11 +255,12 @@ void writeRows(std::span<const Row> rows, const CallerSession& caller, RecordIma
 }
 
 // A record read whole, or Input Past End: a short PCBOARD.SYS or a user file
-// without the caller's record is not something to invent values for.
+// without the caller's record is not something to invent values for. Every
+// such file is written back, and only to the file read here.
 RecordImage readWholeRecord(const Session& session, const std::string& path, int64_t number,
                             size_t length) {
   if (number < 1) throw PlatformError(errnum::BadRecordNumber, "record number below 1");
-  auto bytes = session.files().readRecord(path, number, static_cast<int>(length));
+  auto bytes = session.files().readRecord(path, number, static_cast<int>(length), ReadFor::kWriteBack);
   if (!bytes) throw PlatformError(errnum::InputPastEnd, path + ": record past the end");
   return RecordImage(std::move(*bytes), length);
 }
@@ -325,7 +326,7 @@ RecordImage readUsersSysCompanion(Session& session) {
   std::optional<std::string> bytes;
   atStep(80, [&] {
     const std::string path = usersSysCompanion(session.caller.dropFilePath);
-    if (session.files().exists(path)) bytes = session.files().readRecord(path, 1, kPcbSysLength);
+    if (session.files().exists(path)) bytes = session.files().readRecord(path, 1, kPcbSysLength, ReadFor::kWriteBack);
   });
   if (!bytes) {
     LocalScreen& screen = session.screen();

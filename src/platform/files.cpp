@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/errors.h"
+#include "platform/followed_links.h"
 #include "platform/hangup_signals.h"
 #include "platform/idle_wait.h"
 #include "platform/text_rules.h"
@@ -87,10 +88,27 @@ bool isDirectory(const fs::path& path) {
   throw PlatformError(number, std::string(doing) + " " + path.string() + ": " + std::strerror(err));
 }
 
+// Every file is opened through the links rule of followed_links.h.
 UniqueFd openPath(const fs::path& path, int flags, const char* doing) {
-  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC, 0666));
+  UniqueFd fd = openWithoutLinks(withTrustedLinksFollowed(path), flags);
   if (!fd.valid()) fail(path, errno, doing);
   return fd;
+}
+
+FileIdentity identityOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// A file kept for writing back that is not the file now open under its name
+// (the BBS's drop file swapped for a link or another file): nothing is written.
+void requireIdentity(int fd, const fs::path& path, const std::optional<FileIdentity>& onlyOnto) {
+  if (!onlyOnto) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(path, errno, "writing");
+  if (identityOf(st) != *onlyOnto) {
+    throw PlatformError(errnum::PathFileAccessError,
+                        "not writing " + path.string() + ": it is no longer the file that was read");
+  }
 }
 
 void writeAt(int fd, const fs::path& path, std::string_view bytes, off_t offset, bool positioned) {
@@ -178,12 +196,23 @@ class TemporaryFile {
 };
 
 // Behind a symbolic link the sysop made, the file it points at is replaced,
-// so that the link goes on showing the new contents.
-fs::path replacementTarget(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_symlink(path, ec)) return path;
-  fs::path real = fs::canonical(path, ec);
-  return ec ? path : real;
+// so that the link goes on showing the new contents; anyone else's link is
+// refused before anything is written.
+fs::path replacementTarget(const fs::path& path) { return withTrustedLinksFollowed(path); }
+
+// A file that users other than the directory's owner may write, in a
+// directory where they may not add one (root's 0755 with 0666 files): its
+// other writers can neither replace it nor make a lock file beside it, so no
+// node does, whoever runs it. Each writes it in place and locks the file
+// itself, and all of them meet on one inode.
+bool isSharedInClosedDirectory(const fs::path& path) {
+  struct stat file, dir;
+  const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return false;
+  if (::stat(parent.c_str(), &dir) != 0) return false;
+  const mode_t fileWriters = file.st_mode & (S_IWGRP | S_IWOTH);
+  const mode_t dirWriters = dir.st_mode & (S_IWGRP | S_IWOTH);
+  return (fileWriters & ~dirWriters) != 0;
 }
 
 // Waits for a lock on an open file itself; a signal (a hang-up) interrupts
@@ -194,18 +223,42 @@ void lockOpenFile(int fd, int operation, const fs::path& path) {
   }
 }
 
+// The DOS end-of-file mark. Readers drop a run of it at the very end.
+constexpr char kEndOfFile = '\x1a';
+
+// New contents that are shorter than the old go out filled to the old length
+// with end-of-file marks: the file is then whole after each step of a write
+// in place, the old contents, the new ones followed by marks, or the new ones.
+std::string paddedToOldLength(std::string_view bytes, off_t oldSize) {
+  std::string padded(bytes);
+  if (oldSize > static_cast<off_t>(bytes.size())) padded.resize(static_cast<size_t>(oldSize), kEndOfFile);
+  return padded;
+}
+
 // Writes over the file's own bytes, under the file's own lock, which this
-// program's readers take too: none of them sees the file half written. New
-// bytes go over the old before the file is cut to their length, so the file
-// is never empty on the way. A device or pipe is simply written.
-void writeInPlace(const fs::path& path, std::string_view bytes) {
+// program's readers take too: none of them sees the file half written. The
+// new bytes (padded, see above) go over the old in one write before the file
+// is cut to their length, so a kill between the steps leaves a file that
+// reads whole. A device or pipe is simply written.
+void writeInPlace(const fs::path& path, std::string_view bytes, const std::optional<FileIdentity>& onlyOnto,
+                  const InPlaceStepHook& beforeStep) {
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
+  requireIdentity(fd.get(), path, onlyOnto);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) fail(path, errno, "writing");
   if (!S_ISREG(st.st_mode)) return writeAt(fd.get(), path, bytes, 0, false);
   lockOpenFile(fd.get(), LOCK_EX, path);
-  writeAt(fd.get(), path, bytes, 0, true);
-  if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) fail(path, errno, "writing");
+  if (::fstat(fd.get(), &st) != 0) fail(path, errno, "writing");  // as it stands under the lock
+  const auto step = [&](InPlaceStep s) {
+    if (beforeStep) beforeStep(s);
+  };
+  step(InPlaceStep::kWrite);
+  writeAt(fd.get(), path, paddedToOldLength(bytes, st.st_size), 0, true);
+  if (st.st_size > static_cast<off_t>(bytes.size())) {
+    step(InPlaceStep::kTruncate);
+    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) fail(path, errno, "writing");
+  }
+  step(InPlaceStep::kSync);
   if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(path, errno, "writing");
 }
 
@@ -225,21 +278,27 @@ bool takeOver(int fd, const struct stat& old) {
 // it takes no new file for this user, or the new file could not keep the
 // old one's group, the file is written in place instead: a replacement never
 // needs more rights than a write in place would.
-void replaceFile(const fs::path& path, std::string_view bytes) {
+void replaceFile(const fs::path& path, std::string_view bytes, const std::optional<FileIdentity>& onlyOnto,
+                 const InPlaceStepHook& beforeStep) {
   const fs::path target = replacementTarget(path);
+  const auto inPlace = [&] { writeInPlace(target, bytes, onlyOnto, beforeStep); };
   struct stat old;
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return writeInPlace(target, bytes);
-  // A file this process may not write stays refused, as an in-place write would be.
-  if (existed) openPath(target, O_WRONLY | O_NONBLOCK, "writing");
+  if (existed && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return inPlace();
+  if (existed && isSharedInClosedDirectory(target)) return inPlace();
+  // A file this process may not write stays refused, as an in-place write
+  // would be; a file kept for writing back is replaced only while it is the
+  // one that was read.
+  if (existed) requireIdentity(openPath(target, O_WRONLY | O_NONBLOCK, "writing").get(), target, onlyOnto);
+  if (!existed && onlyOnto) requireIdentity(openPath(target, O_RDONLY, "writing").get(), target, onlyOnto);
   TemporaryFile temp(target);
   if (!temp.valid()) {
-    if (existed && TemporaryFile::isRefusal(temp.error())) return writeInPlace(target, bytes);
+    if (existed && TemporaryFile::isRefusal(temp.error())) return inPlace();
     fail(target, temp.error(), "writing");
   }
-  if (existed && S_ISREG(old.st_mode) && !takeOver(temp.fd(), old)) return writeInPlace(target, bytes);
+  if (existed && S_ISREG(old.st_mode) && !takeOver(temp.fd(), old)) return inPlace();
   writeAt(temp.fd(), target, bytes, 0, false);
-  if (temp.commit(target) != 0) writeInPlace(target, bytes);
+  if (temp.commit(target) != 0) inPlace();
 }
 
 // The statfs type of the file, or of its directory when the file is missing.
@@ -258,9 +317,15 @@ std::optional<int64_t> filesystemType(const fs::path& path) {
 // file's allocation made through this client does: allocating its first byte
 // while keeping its size changes neither bytes nor size, and every layer drops
 // what it holds of the file. A file this user may not write is one no node
-// changes, and is left as cached.
+// changes, and is left as cached; so is one behind a link the door does not
+// follow (opening it already failed).
 void refreshFromServer(const fs::path& path) {
-  const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd fd;
+  try {
+    fd = openWithoutLinks(withTrustedLinksFollowed(path), O_WRONLY | O_NONBLOCK);
+  } catch (const PlatformError&) {
+    return;
+  }
   struct stat st;
   if (fd.valid() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode))
     (void)::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, 1);
@@ -335,8 +400,8 @@ std::uintmax_t Files::size(const std::string& name) const {
   return static_cast<std::uintmax_t>(st.st_size);
 }
 
-std::vector<std::string> Files::readLines(const std::string& name) const {
-  const std::string bytes = readAll(name);
+std::vector<std::string> Files::readLines(const std::string& name, ReadFor purpose) const {
+  const std::string bytes = readAll(name, purpose);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -353,15 +418,31 @@ std::vector<std::string> Files::readLines(const std::string& name) const {
 
 // Under the file's own shared lock: a node writing the file in place holds
 // it exclusively until the whole new contents are there.
-std::string Files::readAll(const std::string& name) const {
+std::string Files::readAll(const std::string& name, ReadFor purpose) const {
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_RDONLY, "reading");
   struct stat st;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd.get(), &st) != 0) fail(path, errno, "reading");
+  if (S_ISREG(st.st_mode)) {
     lockOpenFile(fd.get(), LOCK_SH, path);
     if (sharedOverNetwork(path)) refreshFromServer(path);
   }
-  return readAt(fd.get(), path, 0, std::numeric_limits<size_t>::max());
+  keepIdentity(path, identityOf(st), purpose);
+  std::string bytes = readAt(fd.get(), path, 0, std::numeric_limits<size_t>::max());
+  bytes.erase(bytes.find_last_not_of(kEndOfFile) + 1);
+  return bytes;
+}
+
+// Kept by the name in lower case: a name that no longer finds its file
+// resolves to another spelling.
+void Files::keepIdentity(const fs::path& path, FileIdentity identity, ReadFor purpose) const {
+  if (purpose == ReadFor::kWriteBack) writeBackOnlyTo_[lowerCasedAscii(path.string())] = identity;
+}
+
+std::optional<FileIdentity> Files::keptIdentity(const fs::path& path) const {
+  const auto kept = writeBackOnlyTo_.find(lowerCasedAscii(path.string()));
+  if (kept == writeBackOnlyTo_.end()) return std::nullopt;
+  return kept->second;
 }
 
 void Files::writeLines(const std::string& name, const std::vector<std::string>& lines) const {
@@ -373,8 +454,13 @@ void Files::writeLines(const std::string& name, const std::vector<std::string>& 
 // A replaced file would live on in the caches of other machines' clients.
 void Files::writeAll(const std::string& name, const std::string& bytes) const {
   const fs::path path = resolve(name);
-  if (sharedOverNetwork(path)) return writeInPlace(replacementTarget(path), bytes);
-  replaceFile(path, bytes);
+  const std::optional<FileIdentity> onlyOnto = keptIdentity(path);
+  if (sharedOverNetwork(path)) return writeInPlace(replacementTarget(path), bytes, onlyOnto, inPlaceStepHook_);
+  replaceFile(path, bytes, onlyOnto, inPlaceStepHook_);
+  // A replacement is a new file: the next write back goes to that one.
+  struct stat st;
+  if (onlyOnto && ::stat(replacementTarget(path).c_str(), &st) == 0)
+    keepIdentity(path, identityOf(st), ReadFor::kWriteBack);
 }
 
 // O_APPEND makes the kernel place each write at the end as it stands then, so
@@ -388,10 +474,13 @@ void Files::append(const std::string& name, const std::string& bytes) const {
 }
 
 std::optional<std::string> Files::readRecord(const std::string& name, int64_t number,
-                                             int length) const {
+                                             int length, ReadFor purpose) const {
   const off_t offset = recordOffset(number, length);
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_RDONLY, "reading");
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) fail(path, errno, "reading");
+  keepIdentity(path, identityOf(st), purpose);
   std::string bytes = readAt(fd.get(), path, offset, static_cast<size_t>(length));
   if (bytes.size() < static_cast<size_t>(length)) return std::nullopt;
   return bytes;
@@ -401,6 +490,7 @@ void Files::writeRecord(const std::string& name, int64_t number, const std::stri
   const off_t offset = recordOffset(number, std::max<int64_t>(1, static_cast<int64_t>(bytes.size())));
   const fs::path path = resolve(name);
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
+  requireIdentity(fd.get(), path, keptIdentity(path));
   writeAt(fd.get(), path, bytes, offset, true);
   if (sharedOverNetwork(path)) flushToServer(fd.get(), path);
 }
@@ -411,30 +501,55 @@ void Files::copy(const std::string& from, const std::string& to) const {
   writeAll(to, bytes);
 }
 
+// A file its other writers could not delete (see lock) is emptied instead,
+// which every reader of a deleted file takes as a fresh start.
 void Files::remove(const std::string& name) const {
   const fs::path path = resolve(name);
+  if (isSharedInClosedDirectory(withTrustedLinksFollowed(path))) return writeAll(name, "");
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return;
   fail(path, errno, "deleting");
 }
 
+namespace {
+
+// The exclusive lock of a step: flock on a lock file; on a file locked
+// itself, an open-file-description record lock over the whole file, which
+// the flock of the file's readers and in-place writers does not meet, so the
+// step's own reads and writes of it go ahead under it.
+bool tryExclusive(int fd, bool onFileItself, bool wait) {
+  if (!onFileItself) return ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole) == 0;
+}
+
+// Holders keep the lock for one step only, so the wait is short. A hang-up
+// signal, come before or during the wait, ends it: the caller is gone, and
+// the door leaves before it changes anything. Other signals only interrupt
+// it. A free lock is taken whatever happened.
+void waitForExclusive(int fd, bool onFileItself, const fs::path& path) {
+  if (tryExclusive(fd, onFileItself, false)) return;
+  if (errno != EWOULDBLOCK && errno != EACCES && errno != EINTR) fail(path, errno, "locking");
+  for (;;) {
+    if (hangupRequested()) throw HangupDuringWait{};
+    if (tryExclusive(fd, onFileItself, true)) return;
+    if (errno != EINTR) fail(path, errno, "locking");
+  }
+}
+
+fs::path lockFileOf(const fs::path& path) {
+  return path.parent_path() / (lowerCasedAscii(path.filename().string()) + ".lck");
+}
+
+}  // namespace
+
 FileLock Files::lock(const std::string& name) const {
   const fs::path path = resolve(name);
-  const fs::path lockPath =
-      path.parent_path() / (lowerCasedAscii(path.filename().string()) + ".lck");
-  FileLock held(::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
-  if (!held.held()) fail(lockPath, errno, "locking");
-  // Holders keep the lock for one step only, so the wait is short. A hang-up
-  // signal, come before or during the wait, ends it: the caller is gone, and
-  // the door leaves before it changes anything. Other signals only
-  // interrupt it. A free lock is taken whatever happened.
-  if (::flock(held.fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) fail(lockPath, errno, "locking");
-    for (;;) {
-      if (hangupRequested()) throw HangupDuringWait{};
-      if (::flock(held.fd_, LOCK_EX) == 0) break;
-      if (errno != EINTR) fail(lockPath, errno, "locking");
-    }
-  }
+  const bool onFileItself = isSharedInClosedDirectory(withTrustedLinksFollowed(path));
+  const fs::path locked = onFileItself ? path : lockFileOf(path);
+  FileLock held(openPath(locked, onFileItself ? O_RDWR : O_RDONLY | O_CREAT, "locking").release());
+  waitForExclusive(held.fd_, onFileItself, locked);
   // What other machines wrote before they gave the lock back is read from now on.
   if (sharedOverNetwork(path)) refreshFromServer(path);
   return held;

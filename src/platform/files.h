@@ -23,8 +23,14 @@
 // the lock that covers it is given back, and a file's contents and size are
 // fetched from the server afresh when its lock is taken, when it is read whole
 // and when it is measured.
+//
+// Other members of a shared game directory's group may plant symbolic links
+// in it: a link is followed only where it belongs to this process's user or
+// to the owner of the directory holding it, any other is error 70.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +68,22 @@ class FileLock {
   int fd_ = -1;
 };
 
+// Which file a name stood for: its device and inode.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// kWriteBack reads a file the run writes back later (the BBS's drop files):
+// each later write of that name goes only to the file that was read, and is
+// refused (75) when the name has come to stand for another file.
+enum class ReadFor { kUse, kWriteBack };
+
+// The steps of a write in place, in their order.
+enum class InPlaceStep { kWrite, kTruncate, kSync };
+using InPlaceStepHook = std::function<void(InPlaceStep)>;
+
 class Files {
  public:
   explicit Files(std::filesystem::path root = ".", FileSharing sharing = FileSharing::Detect)
@@ -76,9 +98,11 @@ class Files {
   std::uintmax_t size(const std::string& name) const;
 
   // Whole text files. Lines are split on LF with a CR before it dropped; a
-  // CR at the very end of the file ends the last line as well.
-  std::vector<std::string> readLines(const std::string& name) const;
-  std::string readAll(const std::string& name) const;
+  // CR at the very end of the file ends the last line as well. A run of
+  // Ctrl-Z (the DOS end-of-file mark) at the very end is not part of the
+  // contents.
+  std::vector<std::string> readLines(const std::string& name, ReadFor purpose = ReadFor::kUse) const;
+  std::string readAll(const std::string& name, ReadFor purpose = ReadFor::kUse) const;
   // Writes lines each ended by CR LF, replacing the file.
   void writeLines(const std::string& name, const std::vector<std::string>& lines) const;
   // Replaces the file at once: the bytes go to a temporary file beside it,
@@ -87,8 +111,12 @@ class Files {
   // behind a symbolic link, its real place; a file this process may not
   // write is refused (70). Where the directory takes no new file from this
   // user, or the new file could not keep the group, the file is written in
-  // place instead, as it always is on a network filesystem. On failure of a
+  // place instead, as it always is on a network filesystem, and so is a
+  // file its other writers could not replace (see lock). On failure of a
   // replacement the old file stays as it was and the temporary file is gone.
+  // In place, new contents shorter than the old are first written filled to
+  // the old length with Ctrl-Z, then cut: a kill between the steps leaves a
+  // file that reads whole.
   void writeAll(const std::string& name, const std::string& bytes) const;
   // Appends bytes in one write in append mode, creating the file when missing.
   void append(const std::string& name, const std::string& bytes) const;
@@ -99,23 +127,38 @@ class Files {
   // would not be seen by a node that opens it afresh, and one spelling for
   // every spelling of the name makes all nodes meet on the same lock file.
   // The side file stays; removing it would let two nodes lock two inodes.
+  // A file that users other than its directory's owner may write, in a
+  // directory that does not let them add files (a root-owned 0755 directory
+  // with 0666 files), is locked itself instead, and never replaced by
+  // anyone: no node needs a new file there.
   FileLock lock(const std::string& name) const;
 
   // Fixed-length records: record n (from 1) starts at (n - 1) * length.
   // Reading a record that does not exist in full gives std::nullopt; a write
   // past the end extends the file. A record number below 1 is error 63.
-  std::optional<std::string> readRecord(const std::string& name, int64_t number, int length) const;
+  std::optional<std::string> readRecord(const std::string& name, int64_t number, int length,
+                                        ReadFor purpose = ReadFor::kUse) const;
   void writeRecord(const std::string& name, int64_t number, const std::string& bytes) const;
 
-  // Direct file operations; removing a missing file is not a failure.
+  // Direct file operations; removing a missing file is not a failure. A
+  // file that lock() would lock itself is emptied rather than removed.
   void copy(const std::string& from, const std::string& to) const;
   void remove(const std::string& name) const;
 
   const std::filesystem::path& root() const { return root_; }
 
+  // Called before each step of a write in place; tests stop the program there.
+  void beforeEachInPlaceStep(InPlaceStepHook hook) { inPlaceStepHook_ = std::move(hook); }
+
  private:
+  void keepIdentity(const std::filesystem::path& path, FileIdentity identity, ReadFor purpose) const;
+  std::optional<FileIdentity> keptIdentity(const std::filesystem::path& path) const;
+
   std::filesystem::path root_;
   FileSharing sharing_;
+  InPlaceStepHook inPlaceStepHook_;
+  // The files read for writing back, by the path their name gave.
+  mutable std::map<std::string, FileIdentity> writeBackOnlyTo_;
 };
 
 }  // namespace varra

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -428,6 +429,104 @@ TEST(WholeRun, ADoorStartedWhileTheUtilityWaitsReachesTheTitle) {
   EXPECT_EQ(door.waitForExit(), 0);
   utility.sendAsSysop("\r4\r");
   EXPECT_EQ(utility.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace varra::testing
+
+namespace varra::testing {
+namespace {
+
+// root's own file beside the game directory, which no run may change.
+struct RootsSecret {
+  TempDir dir;
+  fs::path path() const { return dir.path() / "secret"; }
+  RootsSecret() {
+    ::chmod(dir.path().c_str(), 0700);
+    writeFile(path(), "root's own\n");
+    ::chmod(path().c_str(), 0600);
+  }
+};
+
+// The drop file swapped for a link during the session: the door, running
+// as root, does not write the link's target; it reports the failure at the
+// writer's step and ends as on any write failure.
+TEST(WholeRunShared, ADropFileSwappedDuringTheSessionIsNotWrittenBack) {
+  GameDir game;
+  const RootsSecret secret;
+  writeFile(game.path("DOOR.SYS"), doorSysText("SWAP CALLER", 60));
+  DoorProcess door(game.door());
+  ASSERT_TRUE(enterTheWordMenu(door));
+  fs::remove(game.path("DOOR.SYS"));
+  fs::create_symlink(secret.path(), game.path("DOOR.SYS"));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("N");
+  door.waitForExit();
+  EXPECT_EQ(readFile(secret.path()), "root's own\n");
+  EXPECT_NE(readFile(game.path("VESTIB.ERR")).find("ERROR #  75  in Line 9919 "), std::string::npos)
+      << readFile(game.path("VESTIB.ERR"));
+}
+
+// A drop file that is another member's link before the start (to a copy of
+// a system file here): not read, not rewritten.
+TEST(WholeRunShared, ADropFileThatIsAnotherUsersLinkIsNotRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  GameDir game;
+  const RootsSecret secret;
+  fs::create_symlink(secret.path(), game.path("DOOR.SYS"));
+  ASSERT_EQ(::lchown(game.path("DOOR.SYS").c_str(), kBbsGroup + 2, kBbsGroup), 0);
+  DoorProcess door(game.door());
+  door.waitForExit();
+  EXPECT_EQ(readFile(secret.path()), "root's own\n");
+  EXPECT_NE(readFile(game.path("VESTIB.ERR")).find("ERROR #  70  in Line 30 "), std::string::npos)
+      << readFile(game.path("VESTIB.ERR"));
+}
+
+// A root-owned 0755 game directory with 0666 files, the files of an earlier
+// play among them: another user plays a word and ends with the top ten,
+// writing every file in place and adding none (no lock files either).
+TEST(WholeRunShared, AnotherUserPlaysInAGameDirectoryItMayNotAddFilesTo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the door as another user";
+  GameDir game;
+  game.onlyWord("cat");
+  writeFile(game.path("today.dat"), "\"JOE NOBODY\"\r\n");
+  writeFile(game.path("players.dat"), std::string("DUMMY") + std::string(34, ' '));
+  std::string topTen = "Varra!.BLT\r\n";
+  for (int i = 0; i < 10; ++i) topTen += "0,NO NAME\r\n";
+  writeFile(game.path("Varra!.BUL"), topTen);
+  for (const char* name : {"Varra!.BLT", "Varra!G.BLT", "varra!.log", "VESTIB.ERR"}) writeFile(game.path(name), "");
+  writeFile(game.path("DOOR.SYS"), doorSysText("CLOSED CALLER", 60));
+  ASSERT_EQ(::chmod(game.dir.path().c_str(), 0755), 0);
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) {
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0666), 0);
+    before.push_back(entry.path().filename().string());
+  }
+  auto options = game.door();
+  options.user = nodeUser(1);
+  options.keepStandardError = true;
+  DoorProcess door(options);
+  ASSERT_TRUE(startANewWord(door)) << door.callerBytes();
+  door.sendAsCaller("CAT");
+  ASSERT_TRUE(waitForLetterBoards(door, 2));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("Y");
+  door.waitForCaller("Enter");
+  door.sendAsCaller("\r");
+  EXPECT_EQ(door.waitForExit(), 0);
+  EXPECT_EQ(readFile(game.path("VESTIB.ERR")), "");
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) after.push_back(entry.path().filename().string());
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_NE(readFile(game.path("Varra!.BUL")).find("Closed Caller"), std::string::npos);
+  EXPECT_NE(readFile(game.path("today.dat")).find("\"CLOSED CALLER\""), std::string::npos);
+  EXPECT_NE(readFile(game.path("players.dat")).find("CLOSED CALLER"), std::string::npos);
+  EXPECT_NE(readFile(game.path("varra!.log")).find("CLOSED CALLER enter the door"), std::string::npos);
+  EXPECT_EQ(statOf(game.path("sysop.cfg")).st_uid, 0u);
 }
 
 }  // namespace
