@@ -5,6 +5,8 @@
 // moment something is due. Pauses sleep for a number of 18.2 Hz ticks.
 #include <cstdint>
 
+#include "platform/serial_port.h"
+
 namespace varra {
 
 // Why a wait ended.
@@ -32,9 +34,10 @@ class IdleWait {
   // (the key stays unread).
   virtual void sleepTicks(int64_t ticks, bool stopOnKey) = 0;
   // A pause of the session: sleeps for the given ticks unless the caller's
-  // line hangs up (callerHandle is watched for that only; bytes the caller
-  // types stay unread) or a hang-up signal arrives.
-  virtual Wake pauseTicks(int64_t ticks, int callerHandle) = 0;
+  // line hangs up or a hang-up signal arrives. caller: the caller's port,
+  // null when none; what the caller types meanwhile is gathered into it as
+  // it arrives (SerialPort::gatherInput) and stays for after the pause.
+  virtual Wake pauseTicks(int64_t ticks, SerialPort* caller) = 0;
   // True once the BBS or the system asked the door to stop (a hang-up or
   // termination signal); sessions without a port must notice it here.
   virtual bool hangupRequested() const { return false; }
