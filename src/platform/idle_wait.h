@@ -5,9 +5,9 @@
 // moment something is due. Pauses sleep for a number of 18.2 Hz ticks.
 #include <cstdint>
 
-#include "platform/serial_port.h"
-
 namespace varra {
+
+class SerialPort;
 
 // Why a wait ended.
 enum class Wake {

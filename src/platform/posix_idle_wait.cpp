@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/hangup_signals.h"
+#include "platform/serial_port.h"
 
 namespace varra {
 
