@@ -36,7 +36,8 @@ class IdleWait {
   // A pause of the session: sleeps for the given ticks unless the caller's
   // line hangs up or a hang-up signal arrives. caller: the caller's port,
   // null when none; what the caller types meanwhile is gathered into it as
-  // it arrives (SerialPort::gatherInput) and stays for after the pause.
+  // it arrives (SerialPort::gatherInput), and the sysop's keys into the
+  // keyboard (LocalKeyboard::gather), and stays for after the pause.
   virtual Wake pauseTicks(int64_t ticks, SerialPort* caller) = 0;
   // True once the BBS or the system asked the door to stop (a hang-up or
   // termination signal); sessions without a port must notice it here.

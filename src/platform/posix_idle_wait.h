@@ -34,9 +34,10 @@ class PosixIdleWait final : public IdleWait {
   // timeoutMs; why it ended (Due when the time ran out or a signal
   // interrupted it).
   Wake pollOnce(int callerHandle, bool callerData, bool withKeyboard, int timeoutMs);
-  // Sleeps for ticks unless one of the polled events comes first; the
-  // caller's input is gathered as it arrives.
-  Wake sleepFor(int64_t ticks, SerialPort* caller, bool withKeyboard);
+  // Sleeps for ticks unless one of the polled events comes first. Unless a
+  // key ends it (stopOnKey), the caller's input and the keys are gathered as
+  // they arrive.
+  Wake sleepFor(int64_t ticks, SerialPort* caller, bool stopOnKey);
 };
 
 }  // namespace varra

@@ -88,6 +88,19 @@ TEST_F(PosixIdleWaitTest, PauseTimesTheCallersBytesByTheirArrival) {
   EXPECT_EQ(port.receiveByte(), 'Q');
 }
 
+// The same for the sysop's keys: Esc on its own, not Alt-O and then Q.
+TEST_F(PosixIdleWaitTest, PauseTimesTheSysopsKeysByTheirArrival) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  ASSERT_EQ(write(keys_[1], "\x1b", 1), 1);
+  EXPECT_EQ(wait.pauseTicks(2, nullptr), Wake::Due);
+  ASSERT_EQ(write(keys_[1], "OQ", 2), 2);
+  EXPECT_EQ(wait.pauseTicks(1, nullptr), Wake::Due);
+  EXPECT_EQ(keyboard.readKey(), Key::Esc);
+  EXPECT_EQ(keyboard.readKey(), Key::character('O'));
+  EXPECT_EQ(keyboard.readKey(), Key::character('Q'));
+}
+
 // A descriptor that is not open is a gone caller, never a wait that returns
 // at once again and again.
 TEST_F(PosixIdleWaitTest, DescriptorNotOpenIsACallerGone) {
