@@ -145,8 +145,11 @@ std::string readTable(Session& session, TopTenTable& table, int& step) {
     throw PlatformError(errnum::InputPastEnd, dataFile + ": fewer than 11 lines");
   }
   session.caller.bulletinName = bulletinNameFromLine(lines[0]);
+  // Names are taken as stored names: a hand-edited or older file passes no
+  // control byte on to the bulletins.
   for (size_t i = 0; i < table.entries.size(); ++i) {
     table.entries[i] = topTenEntryFromLine(lines[i + 1]);
+    table.entries[i].name = storedName(table.entries[i].name);
   }
   return dataFile;
 }
@@ -268,7 +271,7 @@ void addTopTenScore(Session& session, int32_t score) {
     TopTenTable table;
     const std::string dataFile = readTable(session, table, step);
     // The data file's names are read back as items when the month ends.
-    placeTopTenScore(table, storedText(properCaseName(session.caller.userName)), score);
+    placeTopTenScore(table, storedName(properCaseName(session.caller.userName)), score);
     writeFiles(session, dataFile, session.caller.bulletinName, table, step);
   });
 }

@@ -306,7 +306,7 @@ void waitForEnterOrExit(Session& session) {
 
 void pauseSeconds(Session& session, int seconds) {
   if (seconds <= 0) return;
-  const Wake wake = session.platform.idle.pauseTicks(int64_t{seconds} * kTicksPerSecond, callerHandle(session));
+  const Wake wake = session.platform.idle.pauseTicks(int64_t{seconds} * kTicksPerSecond, callerPort(session));
   // A caller gone during the pause is handled before the next step; on the
   // way out nothing more is to be done about it.
   if (session.leaving) return;

@@ -123,11 +123,16 @@ void checkCaller(Session& session) {
     handleCarrierLoss(session);
 }
 
-int callerHandle(const Session& session) {
+SerialPort* callerPort(const Session& session) {
   const CallerSession& c = session.caller;
   // A port that did not open (no driver) has nothing to watch.
-  if (c.localMode != 0 || !session.port || c.fossilStatus != kDriverPresent) return -1;
-  return session.port->pollHandle();
+  if (c.localMode != 0 || c.fossilStatus != kDriverPresent) return nullptr;
+  return session.port.get();
+}
+
+int callerHandle(const Session& session) {
+  const SerialPort* port = callerPort(session);
+  return port ? port->pollHandle() : -1;
 }
 
 void handleCarrierLoss(Session& session) {

@@ -14,6 +14,8 @@ void checkSessionGuards(Session& session);
 // or signalled lost during a send): the carrier-loss path. Otherwise
 // returns.
 void checkCaller(Session& session);
+// The caller's open remote line; null without one.
+SerialPort* callerPort(const Session& session);
 // The caller's descriptor a wait may poll; -1 without an open remote line.
 int callerHandle(const Session& session);
 

@@ -37,16 +37,17 @@ struct FoundPlayer {
 
 // The first record of the caller. A name longer than the field is stored
 // cut; it is compared in that form, or such a caller would start again from
-// 0 at every play.
+// 0 at every play. A record written before names were stored cleaned is
+// compared cleaned.
 FoundPlayer lookUp(const Files& files, const std::string& userName) {
   FoundPlayer found{wholeRecords(files)};
-  const std::string storedName = trimmedBlanks(std::string_view(userName).substr(0, kName.width));
+  const std::string name = storedName(userName, kName.width);
   for (int64_t n = 1; n <= found.records; ++n) {
     const std::optional<std::string> bytes = files.readRecord(kPlayersFile, n, kPlayerRecordLength);
     if (!bytes)
       throw PlatformError(errnum::InputPastEnd, std::string(kPlayersFile) + ": record gone");
     const PlayerRecord record = decodePlayerRecord(*bytes);
-    if (upperCasedAscii(trimmedBlanks(record.name)) == storedName) {
+    if (storedName(upperCasedAscii(trimmedBlanks(record.name)), kName.width) == name) {
       found.number = n;
       found.score = record.score;
       break;
@@ -57,7 +58,7 @@ FoundPlayer lookUp(const Files& files, const std::string& userName) {
 
 std::string recordOfCaller(const Game& game) {
   return encodePlayerRecord(
-      {game.session.caller.userName, game.play.playerScore, game.play.sessionDate});
+      {storedName(game.session.caller.userName, kName.width), game.play.playerScore, game.play.sessionDate});
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::string logEntryLine(const std::string& userName, const LocalTime& at) {
 void writeLogEntry(Game& game) {
   game.errorStep = gamestep::LogEntry;
   Session& session = game.session;
-  session.files().append(kLogFile, logEntryLine(session.caller.userName, session.now()) + "\r\n");
+  session.files().append(kLogFile, logEntryLine(storedName(session.caller.userName), session.now()) + "\r\n");
 }
 
 // The score is held against the high on disk, under sysop.cfg's lock: of two
@@ -62,7 +62,7 @@ void checkAllTimeHigh(Game& game) {
     const FileLock lock = lockSettings(game);
     refreshSettings(game, lock);
     if (score <= s.allTimeHighScore) return;
-    s.allTimeHighName = session.caller.userName;
+    s.allTimeHighName = storedName(session.caller.userName);
     s.allTimeHighScore = score;
     s.allTimeHighDate = dateText(session.now());
     writeSettings(game, lock);

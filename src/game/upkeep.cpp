@@ -88,7 +88,7 @@ void appendPlay(Game& game) {
   // A last line without its line end (a hand edit) would swallow this name.
   const std::string text = files.exists(kTodayFile) ? files.readAll(kTodayFile) : "";
   const std::string lineEnd = !text.empty() && text.back() != '\n' ? "\r\n" : "";
-  files.append(kTodayFile, lineEnd + quotedItem(game.session.caller.userName) + "\r\n");
+  files.append(kTodayFile, lineEnd + quotedItem(storedName(game.session.caller.userName)) + "\r\n");
 }
 
 // Two nodes that see a new day at once must run its upkeep once: the day is
@@ -144,7 +144,7 @@ void runDailyUpkeep(Game& game) {
 PlayCount countPlaysToday(Game& game) {
   game.errorStep = gamestep::CountPlays;
   GameSession& play = game.play;
-  const std::string name = storedText(game.session.caller.userName);
+  const std::string name = storedName(game.session.caller.userName);
   const float limit = game.settings.playsPerDay;
   play.playNumber = 0;
   for (const std::string& line : game.session.files().readLines(kTodayFile)) {

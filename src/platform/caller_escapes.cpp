@@ -22,14 +22,59 @@ std::optional<CursorPosition> cursorPositionIn(const std::string& sequence) {
   return CursorPosition{.row = *row, .column = *column};
 }
 
+// Whether bytes are a cursor-position answer or its start: ESC [ digits ;
+// digits R, at most four digits each.
+bool startsAnswer(std::string_view bytes) {
+  if (bytes.empty() || bytes[0] != ansi::kEsc) return false;
+  if (bytes.size() > 1 && bytes[1] != '[') return false;
+  bool column = false;
+  size_t digits = 0;
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c >= '0' && c <= '9' && digits < 4) {
+      ++digits;
+    } else if (c == ';' && !column && digits > 0) {
+      column = true;
+      digits = 0;
+    } else {
+      return c == 'R' && column && digits > 0 && i + 1 == bytes.size();
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CallerEscapes::filter(std::string_view bytes, int64_t nowMs) {
   std::string data;
-  if (pending() && msUntilGivenUp(nowMs) == 0) state_ = State::Data;
-  for (const char c : bytes) take(c, data);
+  if (pending() && msUntilGivenUp(nowMs) == 0) giveUp(nowMs);
+  for (const char c : bytes) take(c, nowMs, data);
   if (!bytes.empty()) lastByteMs_ = nowMs;
   return data;
+}
+
+// An unfinished sequence whose next byte came too late is dropped, unless it
+// may be a slow cursor-position answer.
+void CallerEscapes::giveUp(int64_t nowMs) {
+  if (nowMs < answerUntilMs_ && startsAnswer(sequence_)) answer_ = sequence_;
+  state_ = State::Data;
+}
+
+// Takes c into a held answer, if one is held; false when c is to be taken
+// as usual. A byte that does not fit gives back what was held after the ESC.
+bool CallerEscapes::followsAnswer(char c, int64_t nowMs, std::string& data) {
+  if (answer_.empty()) return false;
+  if (nowMs < answerUntilMs_ && startsAnswer(answer_ + c)) {
+    answer_ += c;
+    if (c == 'R') {
+      if (auto report = cursorPositionIn(answer_)) cursorReport_ = report;
+      answer_.clear();
+    }
+    return true;
+  }
+  data += answer_.substr(1);
+  answer_.clear();
+  return false;
 }
 
 int64_t CallerEscapes::msUntilGivenUp(int64_t nowMs) const {
@@ -53,7 +98,8 @@ void CallerEscapes::complete(char c) {
   state_ = State::Data;
 }
 
-void CallerEscapes::take(char c, std::string& data) {
+void CallerEscapes::take(char c, int64_t nowMs, std::string& data) {
+  if (followsAnswer(c, nowMs, data)) return;
   const auto b = static_cast<unsigned char>(c);
   if (b == ansi::kEsc) {
     begin(State::Escape, c);  // a new sequence; an unfinished one is dropped

@@ -15,6 +15,12 @@
 // kSequenceWaitMs after the previous one of an unfinished sequence is typed
 // on its own (a lone Esc, then a letter), and the unfinished part is dropped.
 // A control byte inside a sequence ends it too and reaches the game.
+//
+// While the door waits for the terminal's answer to a cursor-position request
+// (and for a while after it stops waiting), the answer's shape, ESC [ row ;
+// column R, is followed however slowly its bytes come: a slow link drips it.
+// A byte that leaves that shape gives the held bytes after the ESC to the
+// game, as if the ESC had been a lone Esc, and then counts as usual.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,10 +49,14 @@ class CallerEscapes {
   int64_t msUntilGivenUp(int64_t nowMs) const;
   // The last cursor-position report swallowed, once.
   std::optional<CursorPosition> takeCursorReport();
+  // Follows a cursor-position answer without the wait until untilMs.
+  void awaitAnswerUntil(int64_t untilMs) { answerUntilMs_ = untilMs; }
 
  private:
   enum class State { Data, Escape, Csi, LinuxConsole, Ss3 };
-  void take(char c, std::string& data);
+  void take(char c, int64_t nowMs, std::string& data);
+  void giveUp(int64_t nowMs);
+  bool followsAnswer(char c, int64_t nowMs, std::string& data);
   void begin(State state, char c);
   void complete(char c);
 
@@ -54,6 +64,9 @@ class CallerEscapes {
   std::string sequence_;  // the unfinished sequence, ESC first
   int64_t lastByteMs_ = 0;
   std::optional<CursorPosition> cursorReport_;
+  int64_t answerUntilMs_ = 0;
+  // The start of a cursor-position answer, held past the wait.
+  std::string answer_;
 };
 
 }  // namespace varra

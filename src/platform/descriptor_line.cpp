@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/hangup_signals.h"
@@ -83,18 +84,27 @@ void DescriptorLine::readWaiting() {
     inputEnded_ = true;
     return;
   }
-  if (next_ == received_.size()) {
-    received_.clear();
-    next_ = 0;
-  }
   const std::string_view bytes(buffer, static_cast<size_t>(n));
   if (!telnet_) {
-    received_ += escapes_.filter(bytes, steadyMs());
+    keep(escapes_.filter(bytes, steadyMs()));
     return;
   }
   TelnetCodec::Decoded decoded = telnet_->decode(bytes);
-  received_ += escapes_.filter(decoded.data, steadyMs());
+  keep(escapes_.filter(decoded.data, steadyMs()));
   if (!decoded.replies.empty() && !writeAll(decoded.replies)) failed_ = true;
+}
+
+// Appends data to the untaken bytes, up to the buffer limit.
+void DescriptorLine::keep(std::string_view data) {
+  received_.erase(0, next_);
+  next_ = 0;
+  const size_t room = kBufferLimit - std::min(kBufferLimit, received_.size());
+  received_ += data.substr(0, room);
+}
+
+bool DescriptorLine::gather() {
+  pump();
+  return !inputEnded_ && !failed_;
 }
 
 std::optional<uint8_t> DescriptorLine::takeByte() {
@@ -106,6 +116,7 @@ std::optional<uint8_t> DescriptorLine::takeByte() {
 std::optional<CursorPosition> DescriptorLine::awaitCursorReport(std::chrono::milliseconds within) {
   using namespace std::chrono;
   const steady_clock::time_point deadline = steady_clock::now() + within;
+  escapes_.awaitAnswerUntil(steadyMs() + duration_cast<milliseconds>(within + kLateAnswer).count());
   for (;;) {
     pump();
     if (std::optional<CursorPosition> report = escapes_.takeCursorReport()) return report;

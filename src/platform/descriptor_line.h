@@ -10,6 +10,12 @@
 // non-blocking while the line lives (its flags go back when it ends), and a
 // send waits for room at most the stall limit since the caller last took
 // anything. A caller who takes nothing for that long is gone.
+//
+// Bytes are timed by their arrival, which tells a lone Esc from a key's
+// sequence: the door reads as it waits for input, and while it is busy with a
+// pause, the pause gathers what arrives (gather). At most kBufferLimit
+// received data bytes wait to be taken; what comes beyond is dropped (a flood
+// would otherwise fill the memory while the door looks for an answer).
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -25,6 +31,10 @@ namespace varra {
 class DescriptorLine {
  public:
   static constexpr std::chrono::milliseconds kStallLimit{60 * 1000};
+  static constexpr size_t kBufferLimit = 4096;
+  // How long after awaitCursorReport gives up a late answer is still
+  // swallowed rather than given to the game as typing.
+  static constexpr std::chrono::milliseconds kLateAnswer{5000};
 
   // in and out may be the same descriptor; neither is owned.
   DescriptorLine(int in, int out, std::chrono::milliseconds stallLimit = kStallLimit);
@@ -47,8 +57,14 @@ class DescriptorLine {
   // or a hang-up signal arrived; the rest is dropped.
   bool send(std::string_view bytes);
 
+  // Reads what has arrived, timing it now, and keeps its data bytes for
+  // takeByte. False once there is nothing more to read (the input ended or
+  // the line failed).
+  bool gather();
+
   // Waits at most `within` for the terminal's answer to a cursor-position
-  // request. Data bytes that come meanwhile stay for takeByte.
+  // request. Data bytes that come meanwhile stay for takeByte, up to the
+  // buffer limit. An answer that comes up to kLateAnswer later is dropped.
   std::optional<CursorPosition> awaitCursorReport(std::chrono::milliseconds within);
 
   int inputHandle() const { return in_; }
@@ -58,6 +74,7 @@ class DescriptorLine {
  private:
   void pump();
   void readWaiting();
+  void keep(std::string_view data);
   bool inputArrives(int64_t withinMs) const;
   bool writeAll(std::string_view bytes);
   bool awaitRoom(std::chrono::steady_clock::time_point deadline) const;

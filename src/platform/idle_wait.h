@@ -7,6 +7,8 @@
 
 namespace varra {
 
+class SerialPort;
+
 // Why a wait ended.
 enum class Wake {
   Due,         // the time asked for has come
@@ -32,9 +34,11 @@ class IdleWait {
   // (the key stays unread).
   virtual void sleepTicks(int64_t ticks, bool stopOnKey) = 0;
   // A pause of the session: sleeps for the given ticks unless the caller's
-  // line hangs up (callerHandle is watched for that only; bytes the caller
-  // types stay unread) or a hang-up signal arrives.
-  virtual Wake pauseTicks(int64_t ticks, int callerHandle) = 0;
+  // line hangs up or a hang-up signal arrives. caller: the caller's port,
+  // null when none; what the caller types meanwhile is gathered into it as
+  // it arrives (SerialPort::gatherInput), and the sysop's keys into the
+  // keyboard (LocalKeyboard::gather), and stays for after the pause.
+  virtual Wake pauseTicks(int64_t ticks, SerialPort* caller) = 0;
   // True once the BBS or the system asked the door to stop (a hang-up or
   // termination signal); sessions without a port must notice it here.
   virtual bool hangupRequested() const { return false; }

@@ -58,6 +58,9 @@ int firstNumber(std::string_view sequence) { return leadingCount(sequence.substr
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
+  // A sequence that waited too long was a lone Esc, also when no key was
+  // asked for meanwhile: the new bytes were typed on their own.
+  if (!bytes.empty() && msUntilDecided(nowMs) == 0) giveUp();
   for (const char b : bytes) decode(static_cast<unsigned char>(b));
   lastByteMs_ = nowMs;
 }

@@ -26,6 +26,8 @@ class KeyDecoder {
   void finish();
   // Nothing waits: no complete key and no unfinished sequence.
   bool idle() const { return keys_.empty() && pending_.empty(); }
+  // Complete keys not yet taken.
+  size_t keysWaiting() const { return keys_.size(); }
 
  private:
   enum class Progress { Incomplete, Done, NotASequence };

@@ -16,6 +16,11 @@ class LocalKeyboard {
   virtual bool atEnd() const { return false; }
   // Descriptor a wait may poll for key presses; -1 when there is none.
   virtual int pollHandle() const { return -1; }
+  // Reads what was typed into the keyboard's own buffer, leaving it for
+  // readKey: a pause does this as keys arrive, so that an Esc pressed on its
+  // own is not taken with the key pressed after it. False when there is
+  // nothing more to gather (the keys stay unread meanwhile).
+  virtual bool gather() { return false; }
 };
 
 // A keyboard with nothing attached (no console).

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/hangup_signals.h"
+#include "platform/serial_port.h"
 
 namespace varra {
 
@@ -80,21 +81,34 @@ Wake PosixIdleWait::untilInputOr(int callerHandle, int32_t fromSecond, int32_t s
   return pollOnce(callerHandle, true, true, static_cast<int>(timeoutMs));
 }
 
-Wake PosixIdleWait::sleepFor(int64_t ticks, int callerHandle, bool withKeyboard) {
+Wake PosixIdleWait::sleepFor(int64_t ticks, SerialPort* caller, bool stopOnKey) {
   if (present_) present_();
+  const int callerHandle = caller ? caller->pollHandle() : -1;
+  bool gatherCaller = callerHandle >= 0;
+  // A key press either ends the sleep or is gathered.
+  bool gatherKeys = !stopOnKey;
   const int64_t end = steadyMs() + msOfTicks(ticks);
   for (int64_t left = end - steadyMs(); left > 0; left = end - steadyMs()) {
     // An interrupted poll only goes round again: a hang-up signal shows as
     // its readable wake handle.
-    const Wake wake = pollOnce(callerHandle, false, withKeyboard, static_cast<int>(left));
-    if (wake != Wake::Due) return wake;
+    const Wake wake =
+        pollOnce(callerHandle, gatherCaller, stopOnKey || gatherKeys, static_cast<int>(left));
+    if (wake == Wake::Input && !stopOnKey) {
+      // Both read without waiting; whichever had nothing takes nothing.
+      if (gatherCaller) gatherCaller = caller->gatherInput();
+      if (gatherKeys) gatherKeys = keyboard_.gather();
+    } else if (wake != Wake::Due) {
+      return wake;
+    }
   }
   return Wake::Due;
 }
 
-void PosixIdleWait::sleepTicks(int64_t ticks, bool stopOnKey) { sleepFor(ticks, -1, stopOnKey); }
+void PosixIdleWait::sleepTicks(int64_t ticks, bool stopOnKey) {
+  sleepFor(ticks, nullptr, stopOnKey);
+}
 
-Wake PosixIdleWait::pauseTicks(int64_t ticks, int callerHandle) { return sleepFor(ticks, callerHandle, false); }
+Wake PosixIdleWait::pauseTicks(int64_t ticks, SerialPort* caller) { return sleepFor(ticks, caller, false); }
 
 bool PosixIdleWait::hangupRequested() const { return varra::hangupRequested(); }
 

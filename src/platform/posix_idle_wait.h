@@ -19,7 +19,7 @@ class PosixIdleWait final : public IdleWait {
   // ticks of 1/18.2 s; with stopOnKey a key press ends it early, unread.
   // A hang-up signal ends it early too.
   void sleepTicks(int64_t ticks, bool stopOnKey) override;
-  Wake pauseTicks(int64_t ticks, int callerHandle) override;
+  Wake pauseTicks(int64_t ticks, SerialPort* caller) override;
   bool hangupRequested() const override;
 
  private:
@@ -34,8 +34,10 @@ class PosixIdleWait final : public IdleWait {
   // timeoutMs; why it ended (Due when the time ran out or a signal
   // interrupted it).
   Wake pollOnce(int callerHandle, bool callerData, bool withKeyboard, int timeoutMs);
-  // Sleeps for ticks unless one of the polled events comes first.
-  Wake sleepFor(int64_t ticks, int callerHandle, bool withKeyboard);
+  // Sleeps for ticks unless one of the polled events comes first. Unless a
+  // key ends it (stopOnKey), the caller's input and the keys are gathered as
+  // they arrive.
+  Wake sleepFor(int64_t ticks, SerialPort* caller, bool stopOnKey);
 };
 
 }  // namespace varra

@@ -30,6 +30,7 @@ class SerialDevicePort final : public SerialPort {
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }
   bool inputBuffered() const override { return line_ && line_->buffered(); }
+  bool gatherInput() override { return line_ && line_->gather(); }
   int pollHandle() const override { return device_.get(); }
 
   // The device that stands for COMn.

@@ -41,6 +41,12 @@ class SerialPort {
   virtual bool inputBuffered() const { return false; }
   // Descriptor the input wait may poll; -1 when there is none.
   virtual int pollHandle() const { return -1; }
+  // Reads what the caller has sent into the port's own buffer, leaving it
+  // for receiveByte: a pause does this as bytes arrive, so that they are
+  // timed by their arrival and an Esc typed on its own is not taken for the
+  // start of a key's sequence. False when there is nothing to gather (the
+  // bytes stay unread, and the pause stops watching for them).
+  virtual bool gatherInput() { return false; }
   // Whether closing and reopening an idle line can help it. A stream handed
   // over by the BBS (standard streams, a socket) has nothing to reset, and
   // reopening it would hand a terminal back to line mode for a while.

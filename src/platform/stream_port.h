@@ -41,6 +41,7 @@ class StreamPort final : public SerialPort {
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }
   bool inputBuffered() const override { return line_ && line_->buffered(); }
+  bool gatherInput() override { return line_ && line_->gather(); }
   int pollHandle() const override { return in_; }
   bool refreshable() const override { return false; }
 

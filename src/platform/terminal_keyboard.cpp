@@ -28,6 +28,12 @@ std::optional<Key> TerminalKeyboard::readKey() {
   return key;
 }
 
+bool TerminalKeyboard::gather() {
+  while (!ended_ && decoder_.keysWaiting() < kGatherLimit && readByte(0)) {
+  }
+  return !ended_ && decoder_.keysWaiting() < kGatherLimit;
+}
+
 bool TerminalKeyboard::readByte(int waitMs) {
   pollfd p{fd_, POLLIN, 0};
   const int ready = ::poll(&p, 1, waitMs);

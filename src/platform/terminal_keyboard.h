@@ -19,6 +19,9 @@ class TerminalKeyboard final : public LocalKeyboard {
   // away) and every key before the end has been read.
   bool atEnd() const override { return ended_ && decoder_.idle(); }
   int pollHandle() const override { return ended_ ? -1 : fd_; }
+  // Up to kGatherLimit keys wait; the rest stays unread until they are taken.
+  bool gather() override;
+  static constexpr size_t kGatherLimit = 256;
 
  private:
   int fd_;

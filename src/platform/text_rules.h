@@ -36,14 +36,31 @@ inline std::string lowerCasedAscii(std::string_view text) {
 
 // A text as the game's files store it: they quote texts, and a double quote
 // inside one would close it early and let the rest be read as further items
-// (another caller's name, a score), so it becomes an apostrophe. Names are
-// compared in this form too.
+// (another caller's name, a score), so it becomes an apostrophe. A control
+// byte (below 32, and 127) becomes a question mark: a CR or LF would split
+// the line, and the BBS shows the bulletins to every caller, where ESC, BEL
+// or a bare CR would act on their terminals. Names are compared in this form
+// too.
 inline std::string storedText(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
     if (c == '"') c = '\'';
+    if (b < 32 || b == 127) c = '?';
   }
   return out;
+}
+
+// The longest caller's name the game's text files hold: the bulletin line
+// of a top-ten entry (" 1. " and the name from column 11) then still fits an
+// 80-column screen.
+inline constexpr size_t kNameFieldLength = 66;
+
+// A caller's name (trimmed) as a game file stores and compares it: a stored
+// text cut to the file's field, without the blanks the cut leaves at its end.
+inline std::string storedName(std::string_view name, size_t field = kNameFieldLength) {
+  const std::string cut = storedText(name.substr(0, field));
+  return cut.substr(0, cut.find_last_not_of(' ') + 1);
 }
 
 // A text as a written item of the game's files: between double quotes.

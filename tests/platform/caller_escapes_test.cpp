@@ -98,5 +98,44 @@ TEST(CallerEscapes, KeepsTheCursorPositionReport) {
   }
 }
 
+// Bytes sent one at a time, gapMs apart from startMs.
+std::vector<Chunk> dripped(const std::string& bytes, int64_t startMs, int64_t gapMs) {
+  std::vector<Chunk> chunks;
+  for (const char c : bytes) chunks.push_back({std::string(1, c), startMs + gapMs * static_cast<int64_t>(chunks.size())});
+  return chunks;
+}
+
+// A terminal on a slow link drips its answer to the cursor-position request;
+// while one is awaited, the answer is swallowed however slowly it comes, and
+// keys typed meanwhile still reach the game.
+TEST(CallerEscapes, AnAwaitedAnswerIsSwallowedHoweverSlowlyItComes) {
+  struct Case {
+    const char* what;
+    int64_t awaitUntilMs;
+    std::vector<Chunk> chunks;
+    std::string data;
+    std::optional<CursorPosition> report;
+  };
+  const std::string answer = ESC + "[5;2R";
+  const Case cases[] = {
+      {"dripped at 60 ms a byte", 5000, dripped(answer + "x", 0, 60), "x", CursorPosition{5, 2}},
+      {"dripped after the wait for it", 200, dripped(answer, 300, 60), "[5;2R", std::nullopt},
+      {"not awaited", 0, dripped(answer, 0, 60), "[5;2R", std::nullopt},
+      {"a lone Esc, then a letter", 5000, {{ESC, 0}, {"a", 500}}, "a", std::nullopt},
+      {"Esc, O, Q typed apart", 5000, dripped(ESC + "OQ", 0, 500), "OQ", std::nullopt},
+      {"Esc, [, Q typed apart", 5000, dripped(ESC + "[Q", 0, 500), "[Q", std::nullopt},
+      {"Esc, [, digits and a letter", 5000, dripped(ESC + "[12;3Ak", 0, 100), "[12;3Ak", std::nullopt},
+      {"a fifth digit is no answer", 5000, dripped(ESC + "[12345;1R", 0, 100), "[12345;1R", std::nullopt},
+      {"a second Esc", 5000, {{ESC + "[5", 0}, {ESC + "[A", 100}, {"z", 200}}, "[5z", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    CallerEscapes escapes;
+    escapes.awaitAnswerUntil(c.awaitUntilMs);
+    EXPECT_EQ(filtered(escapes, c.chunks), c.data) << c.what;
+    EXPECT_EQ(escapes.takeCursorReport(), c.report) << c.what;
+    EXPECT_FALSE(escapes.pending()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace varra

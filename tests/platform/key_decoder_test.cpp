@@ -89,6 +89,20 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheWait) {
   EXPECT_EQ(drain(d, 100), std::vector<Key>{ext(0x3D)});
 }
 
+// Bytes are timed by when they arrived, also when no key was asked for
+// between them (the door was busy).
+TEST(KeyDecoder, BytesFedApartAreKeysOfTheirOwn) {
+  KeyDecoder d;
+  d.feed("\x1b", 0);
+  d.feed("O", 500);
+  d.feed("Q", 1000);
+  EXPECT_EQ(drain(d, 1000), typing("\x1bOQ"));
+  d.feed("\x1b", 2000);
+  d.feed("[", 2500);
+  d.feed("A", 2510);
+  EXPECT_EQ(drain(d, 2600), typing("\x1b[A"));
+}
+
 TEST(KeyDecoder, UnfinishedSequenceAfterTheWaitIsEscAndTypedBytes) {
   KeyDecoder d;
   d.feed("\x1b[1", 0);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/stream_port.h"
 #include "platform/terminal_keyboard.h"
 #include "support/key_printer.h"
 
@@ -12,18 +13,20 @@ namespace {
 
 int32_t secondsNow() { return secondsSinceMidnight(RealClock().now()); }
 
-// Only waits that end at once: input is already there, so nothing sleeps.
+// Waits that end at once (input is already there) or last a tick or two.
 class PosixIdleWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(pipe(keys_), 0);
     ASSERT_EQ(pipe(caller_), 0);
+    ASSERT_EQ(pipe(screen_), 0);
   }
   void TearDown() override {
-    for (const int fd : {keys_[0], keys_[1], caller_[0], caller_[1]}) close(fd);
+    for (const int fd : {keys_[0], keys_[1], caller_[0], caller_[1], screen_[0], screen_[1]}) close(fd);
   }
   int keys_[2] = {-1, -1};
   int caller_[2] = {-1, -1};
+  int screen_[2] = {-1, -1};  // the caller's screen, unread
   int presents_ = 0;
 };
 
@@ -60,11 +63,42 @@ TEST_F(PosixIdleWaitTest, ZeroTicksOnlyPresents) {
 TEST_F(PosixIdleWaitTest, PauseEndsOnTheCallersHangUpButNotOnHisTyping) {
   TerminalKeyboard keyboard(keys_[0]);
   PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  StreamPort port(caller_[0], screen_[1], false);
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
   ASSERT_EQ(write(caller_[1], "c", 1), 1);
-  EXPECT_EQ(wait.pauseTicks(1, caller_[0]), Wake::Due);  // typed: the pause goes on
+  EXPECT_EQ(wait.pauseTicks(1, &port), Wake::Due);  // typed: the pause goes on
   close(caller_[1]);
   caller_[1] = -1;
-  EXPECT_EQ(wait.pauseTicks(18 * 3600, caller_[0]), Wake::CallerGone);
+  EXPECT_EQ(wait.pauseTicks(18 * 3600, &port), Wake::CallerGone);
+  EXPECT_EQ(port.receiveByte(), 'c');  // gathered, kept for after the pause
+}
+
+// An Esc typed during a pause, and O and Q typed later in the same pause,
+// are three keys, not the sequence of F2 they would be read together.
+TEST_F(PosixIdleWaitTest, PauseTimesTheCallersBytesByTheirArrival) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  StreamPort port(caller_[0], screen_[1], false);
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+  ASSERT_EQ(write(caller_[1], "\x1b", 1), 1);
+  EXPECT_EQ(wait.pauseTicks(2, &port), Wake::Due);  // longer than a key's sequence takes
+  ASSERT_EQ(write(caller_[1], "OQ", 2), 2);
+  EXPECT_EQ(wait.pauseTicks(1, &port), Wake::Due);
+  EXPECT_EQ(port.receiveByte(), 'O');
+  EXPECT_EQ(port.receiveByte(), 'Q');
+}
+
+// The same for the sysop's keys: Esc on its own, not Alt-O and then Q.
+TEST_F(PosixIdleWaitTest, PauseTimesTheSysopsKeysByTheirArrival) {
+  TerminalKeyboard keyboard(keys_[0]);
+  PosixIdleWait wait(keyboard, [this] { ++presents_; });
+  ASSERT_EQ(write(keys_[1], "\x1b", 1), 1);
+  EXPECT_EQ(wait.pauseTicks(2, nullptr), Wake::Due);
+  ASSERT_EQ(write(keys_[1], "OQ", 2), 2);
+  EXPECT_EQ(wait.pauseTicks(1, nullptr), Wake::Due);
+  EXPECT_EQ(keyboard.readKey(), Key::Esc);
+  EXPECT_EQ(keyboard.readKey(), Key::character('O'));
+  EXPECT_EQ(keyboard.readKey(), Key::character('Q'));
 }
 
 // A descriptor that is not open is a gone caller, never a wait that returns
@@ -75,7 +109,8 @@ TEST_F(PosixIdleWaitTest, DescriptorNotOpenIsACallerGone) {
   const int closed = dup(caller_[0]);
   close(closed);
   EXPECT_EQ(wait.untilInputOr(closed, secondsNow(), 3600), Wake::CallerGone);
-  EXPECT_EQ(wait.pauseTicks(18 * 3600, closed), Wake::CallerGone);
+  StreamPort port(closed, screen_[1], false);
+  EXPECT_EQ(wait.pauseTicks(18 * 3600, &port), Wake::CallerGone);
 }
 
 }  // namespace

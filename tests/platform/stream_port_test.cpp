@@ -463,6 +463,21 @@ TEST_F(StreamPortTest, AskingTheTerminalChoosesTheCharsetAndKeepsWhatTheCallerTy
   }
 }
 
+// A flood while the door waits for the answer: the answer is still found,
+// and of the rest only the buffer's worth is kept for the game.
+TEST_F(StreamPortTest, AFloodDuringTheProbeKeepsOnlyABufferOfIt) {
+  SocketPair line;
+  StreamPort port(line.door.get(), line.door.get(), false, CallerCharset::Ask,
+                  {DescriptorLine::kStallLimit, std::chrono::milliseconds(5000)});
+  const std::string flood(64 * 1024, 'x');
+  ScriptedTerminal terminal{flood + "\x1b[3;2R", ""};
+  std::thread peer([&] { terminal.play(line.caller.get()); });
+  ASSERT_EQ(port.openPort(PortSettings{}), kDriverPresent);
+  peer.join();
+  EXPECT_EQ(port.charset(), CallerCharset::Utf8);
+  EXPECT_EQ(received(port), "k" + std::string(DescriptorLine::kBufferLimit - 1, 'x'));
+}
+
 TEST_F(StreamPortTest, UnlessAskedTheCallerGetsThePcBytesAndNoProbe) {
   SocketPair line;
   StreamPort port(line.door.get(), line.door.get(), false);

@@ -32,7 +32,7 @@ void FakeIdleWait::sleepTicks(int64_t ticks, bool) {
   clock_.advanceTicks(ticks);
 }
 
-Wake FakeIdleWait::pauseTicks(int64_t ticks, int) {
+Wake FakeIdleWait::pauseTicks(int64_t ticks, SerialPort*) {
   ++waits;
   if (onWait) onWait();
   if (hangup) return Wake::Hangup;

@@ -15,7 +15,7 @@ class FakeIdleWait final : public IdleWait {
   explicit FakeIdleWait(FakeClock& clock) : clock_(clock) {}
   Wake untilInputOr(int callerHandle, int32_t fromSecond, int32_t seconds) override;
   void sleepTicks(int64_t ticks, bool stopOnKey) override;
-  Wake pauseTicks(int64_t ticks, int callerHandle) override;
+  Wake pauseTicks(int64_t ticks, SerialPort* caller) override;
   int waits = 0;
   // Runs at every wait, before the clock moves: a test feeds input here.
   std::function<void()> onWait;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "support/test_platform.h"
@@ -79,6 +80,26 @@ TEST(WholeRun, ArrowAndFunctionKeysMidWordCostNoMiss) {
   const std::string record = std::string("KEY PRESSER") + std::string(14, ' ') +
                              std::string("\x2c\x01\x00\x00", 4);  // 300: three letters, no miss
   EXPECT_NE(readFile(game.path("players.dat")).find(record), std::string::npos);
+}
+
+// The door reads nothing in the pause after a solved word; Esc, O and Q typed
+// half a second apart meanwhile are still three keys, not the sequence of
+// F2, and the Q asks to quit.
+TEST(WholeRun, KeysTypedApartInThePauseAfterALoneEscAreKept) {
+  GameDir game;
+  game.onlyWord("cat");
+  writeFile(game.path("DOOR.SYS"), doorSysText("ESC TYPIST", 60));
+  DoorProcess door(game.door());
+  ASSERT_TRUE(startANewWord(door));
+  door.sendAsCaller("CAT");
+  ASSERT_TRUE(door.waitForCaller("CAT"));
+  for (const char* key : {"\x1b", "O", "Q"}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    door.sendAsCaller(key);
+  }
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("N");
+  EXPECT_EQ(door.waitForExit(), 0);
 }
 
 // What the caller sees, through an independent terminal emulator.
