@@ -79,7 +79,7 @@ TEST(CommandLineTest, JoinedTrimmedAtTheStartAndUpperCased) {
 }
 
 TEST_F(MainLineTest, UtilityWithATrailingBlankStartsTheGame) {
-  EXPECT_EQ(run("UTILITY ", ""), 0);
+  EXPECT_EQ(run("UTILITY ", ""), exitcode::Failure);
   EXPECT_TRUE(fileExists("VESTIB.ERR"));  // no door configuration file named UTILITY
 }
 
@@ -170,7 +170,7 @@ TEST_F(MainLineTest, SettingsFailuresEndInTheErrorReport) {
     std::filesystem::remove(platform.path("VESTIB.ERR"));
     std::filesystem::remove(platform.path("sysop.cfg"));
     if (c.settingsFile) writeFile("sysop.cfg", c.settingsFile);
-    EXPECT_EQ(run("LOCAL", ""), 0);
+    EXPECT_EQ(run("LOCAL", ""), exitcode::Failure);
     const std::string expected = "Vestibule: ERROR #  " + std::to_string(c.number) +
                                  "  in Line " + std::to_string(gamestep::ReadSettings) +
                                  "  ON 12-25-1995 AT ";
@@ -181,7 +181,7 @@ TEST_F(MainLineTest, SettingsFailuresEndInTheErrorReport) {
 
 TEST_F(MainLineTest, NumberTooLargeForItsFieldEndsInTheErrorReport) {
   writePlayableSettings({{7, "40000"}});
-  EXPECT_EQ(run("LOCAL", ""), 0);
+  EXPECT_EQ(run("LOCAL", ""), exitcode::Failure);
   EXPECT_EQ(readFile("VESTIB.ERR").rfind("Vestibule: ERROR #  6  in Line 207 ", 0), 0u);
 }
 
