@@ -113,6 +113,9 @@ void runDosShell(Session& session) {
   const Interrupted before = interrupted(c);
 
   newLines(session, 1);
+  // At a "Press (ENTER)" prompt the row the notice lands on still holds the
+  // prompt: it is blanked first, so that the notice stands on a line alone.
+  clearToEndOfLine(session, c.cursorRow, 1, 0);
   showText(session, "Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
   newLines(session, 1);
   LocalScreen& screen = session.screen();

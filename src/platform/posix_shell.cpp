@@ -86,20 +86,29 @@ class RawWhileRelaying {
   bool held_;
 };
 
-// A new pseudo-terminal with the console's settings and size; its slave's
-// name in `slaveName`.
-UniqueFd openPseudoTerminal(int console, std::string& slaveName) {
-  UniqueFd master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!master.valid() || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) return UniqueFd();
-  const char* name = ptsname(master.get());
-  if (name == nullptr) return UniqueFd();
-  slaveName = name;
-  UniqueFd slave(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+// A new pseudo-terminal with the console's settings and size. The door keeps
+// its slave open while it relays, so that reading the master never fails
+// for want of one before the shell has opened it.
+struct PseudoTerminal {
+  UniqueFd master, slave;
+  std::string slaveName;
+};
+
+PseudoTerminal openPseudoTerminal(int console) {
+  PseudoTerminal pty;
+  pty.master = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!pty.master.valid() || grantpt(pty.master.get()) != 0 || unlockpt(pty.master.get()) != 0)
+    return {};
+  const char* name = ptsname(pty.master.get());
+  if (name == nullptr) return {};
+  pty.slaveName = name;
+  pty.slave = UniqueFd(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!pty.slave.valid()) return {};
   termios settings{};
-  if (slave.valid() && tcgetattr(console, &settings) == 0) tcsetattr(slave.get(), TCSANOW, &settings);
+  if (tcgetattr(console, &settings) == 0) tcsetattr(pty.slave.get(), TCSANOW, &settings);
   winsize size{};
-  if (ioctl(console, TIOCGWINSZ, &size) == 0) ioctl(master.get(), TIOCSWINSZ, &size);
-  return master;
+  if (ioctl(console, TIOCGWINSZ, &size) == 0) ioctl(pty.master.get(), TIOCSWINSZ, &size);
+  return pty;
 }
 
 bool copyAvailable(int from, int to) {
@@ -138,7 +147,10 @@ void relay(int in, int out, int master, pid_t shell) {
     int status = 0;
     if (!shellEnded && waitpid(shell, &status, WNOHANG) == shell) shellEnded = true;
   }
-  if (!shellEnded) waitFor(shell);
+  if (shellEnded) return;
+  // The console is gone: the shell is hung up as its terminal would be.
+  kill(-shell, SIGHUP);
+  waitFor(shell);
 }
 
 }  // namespace
@@ -168,19 +180,18 @@ void PosixShell::runOnConsole(const std::string& path) const {
 }
 
 void PosixShell::runOnPseudoTerminal(const std::string& path) const {
-  std::string slaveName;
-  const UniqueFd master = openPseudoTerminal(in_, slaveName);
-  if (!master.valid()) return runOnConsole(path);
+  const PseudoTerminal pty = openPseudoTerminal(in_);
+  if (!pty.master.valid()) return runOnConsole(path);
   RawWhileRelaying raw(in_);
   const pid_t pid = fork();
   if (pid == 0) {
     // A session of its own with the new terminal as its controlling one.
     setsid();
-    const int slave = ::open(slaveName.c_str(), O_RDWR);
+    const int slave = ::open(pty.slaveName.c_str(), O_RDWR);
     if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(127);
     becomeShell(path.c_str(), slave, slave);
   }
-  if (pid > 0) relay(in_, out_, master.get(), pid);
+  if (pid > 0) relay(in_, out_, pty.master.get(), pid);
 }
 
 // In the child: the terminal as standard streams, the signals as a fresh

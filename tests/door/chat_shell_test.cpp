@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/caller_input.h"
 #include "door/door_test_support.h"
 
 namespace varra::testing {
@@ -98,6 +99,25 @@ TEST(DosShell, RunsTheShellAndComesBackToTheInterruptedInput) {
   EXPECT_EQ(door.c.cursorCol, 9);
   EXPECT_EQ(door.c.timeAdjust, 0);
   EXPECT_TRUE(sent.ends_with("\x1b[5;9f\x1b[1;37;40m\x1b[0m"));  // both cursors put back
+}
+
+// F5 at a "Press (ENTER)" prompt on the last row: the notice goes on a line
+// of its own, not over the prompt.
+TEST(DosShell, TheNoticeDoesNotOverwriteAPromptOnItsRow) {
+  DoorSession door;
+  door.c.cursorRow = 22;
+  door.c.cursorCol = 1;
+  door.onWaits({[&] { door.keyboard.keys.push_back(Key::F5); }, door.types("\r"), door.types("\r")});
+  waitForEnter(door.session);
+  EXPECT_EQ(door.shell.runs, 1);
+  const string sent = door.line().sent;
+  const size_t notice = sent.find("Sysop has exited to DOS ...");
+  ASSERT_NE(notice, string::npos);
+  // The prompt's row is erased after the prompt and before the notice.
+  const size_t erased = sent.rfind("\x1b[0K", notice);
+  ASSERT_NE(erased, string::npos);
+  EXPECT_GT(erased, sent.rfind("to Continue", notice));
+  EXPECT_EQ(sent.substr(erased, notice - erased).find("Press"), string::npos);
 }
 
 }  // namespace

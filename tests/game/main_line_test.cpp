@@ -83,6 +83,19 @@ TEST_F(MainLineTest, UtilityWithATrailingBlankStartsTheGame) {
   EXPECT_TRUE(fileExists("VESTIB.ERR"));  // no door configuration file named UTILITY
 }
 
+// Enter, blanks or nothing that shows at the name prompt: asked again, and
+// only the name typed last counts.
+TEST_F(MainLineTest, ALocalNameIsAskedForUntilOneShows) {
+  writePlayableSettings({{7, "60"}});
+  EXPECT_EQ(playLocally("\r   \r  mary jones"), 0);
+  size_t prompts = 0;
+  for (size_t at = transcript.find("Logon Name"); at != std::string::npos; at = transcript.find("Logon Name", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 3u) << transcript;
+  EXPECT_NE(readFile("today.dat").find("\"MARY JONES\""), std::string::npos) << readFile("today.dat");
+  EXPECT_EQ(readFile("today.dat").find("\"\""), std::string::npos);
+}
+
 TEST_F(MainLineTest, ALocalPlayWithNoWordsRunsTheWholeEndOfPlay) {
   writePlayableSettings({{7, "60"}});
   writeFile("today.dat", "\"Joe Nobody\"\r\n");
