@@ -124,7 +124,9 @@ std::optional<std::string> informationText(const std::vector<std::string>& argum
          "\n"
          "Run it in the game directory. /FD: the caller is on the standard input and\n"
          "output. In a shell, quote a name with \"!\": varra 'varra!.cfg' /FD\n"
-         "The sysop's guide, sysop.md, is installed in share/doc/varra.\n";
+         "Exit code 0: a normal end; 1: a failure, recorded in VESTIB.ERR; 2: a command\n"
+         "line it cannot run. More in man varra and in the sysop's guide, sysop.md,\n"
+         "installed in share/doc/varra.\n";
 }
 
 std::optional<std::string> usageError(const std::vector<std::string>& arguments) {
