@@ -80,7 +80,23 @@ void drawLargeError(LocalScreen& screen) {
   drawLargeText(screen, "ERROR!", 8, 20, '#', Attribute::of(31, 4));
 }
 
-void reportError(Session& session, int number, int step) {
+void recordFailure(Session& session, int number, int step, const std::string& detail) {
+  std::string lines = errorReportLine(number, step, session.now()) + "\r\n";
+  if (!detail.empty()) lines += "  " + detail + "\r\n";
+  std::string forStandardError = lines;
+  std::erase(forStandardError, '\r');
+  try {
+    session.files().append(kErrorFile, lines);
+  } catch (const std::exception& e) {
+    // The game directory is not writable or the disk is full: the sysop
+    // learns of the failure (and of this one) on standard error instead.
+    forStandardError += "Vestibule: the lines above are not in " + std::string(kErrorFile) +
+                        " (" + e.what() + ")\n";
+  }
+  throw ProgramEnd{exitcode::Failure, forStandardError};
+}
+
+void reportError(Session& session, int number, int step, const std::string& detail) {
   CallerSession& c = session.caller;
   if (isStartUpStep(step)) {
     c.localMode = 1;
@@ -88,16 +104,7 @@ void reportError(Session& session, int number, int step) {
   }
   showReport(session.screen(), number);
   session.platform.idle.sleepTicks(kWaitTicks, true);
-  const std::string line = errorReportLine(number, step, session.now());
-  try {
-    session.files().append(kErrorFile, line + "\r\n");
-  } catch (const std::exception& e) {
-    // The game directory is not writable or the disk is full: the sysop
-    // learns of the failure (and of this one) on standard error instead.
-    throw ProgramEnd{0, line + "\nVestibule: the line above is not in " + kErrorFile +
-                            " (" + e.what() + ")\n"};
-  }
-  throw ProgramEnd{0};
+  recordFailure(session, number, step, detail);
 }
 
 }  // namespace varra

@@ -24,9 +24,16 @@ std::string groupedNumber(int64_t value);
 // bright white on red; cells of clear dots are left as they are.
 void drawLargeError(LocalScreen& screen);
 
-// Shows the failure, appends it to VESTIB.ERR and ends the program. When
-// VESTIB.ERR cannot be written, the line goes to standard error at the end.
-[[noreturn]] void reportError(Session& session, int number, int step);
+// Appends the failure to VESTIB.ERR, its line and, when there is a detail
+// (what failed: the path as used and the system's reason), the detail on an
+// indented line below it; then ends the program with the failure's exit
+// code, the same lines for standard error. When VESTIB.ERR cannot be
+// written, standard error also says so.
+[[noreturn]] void recordFailure(Session& session, int number, int step, const std::string& detail);
+
+// Shows the failure on the local screen, waits, and records it as above.
+[[noreturn]] void reportError(Session& session, int number, int step,
+                              const std::string& detail = {});
 
 // Runs body; a failure from it ends in the error report: a PlatformError at
 // `step` as it stands then, a StepFailure at its own step.
@@ -35,9 +42,9 @@ decltype(auto) reportedAtStep(Session& session, const int& step, Body&& body) {
   try {
     return body();
   } catch (const PlatformError& e) {
-    reportError(session, e.number(), step);
+    reportError(session, e.number(), step, e.what());
   } catch (const StepFailure& failure) {
-    reportError(session, failure.number, failure.step);
+    reportError(session, failure.number, failure.step, failure.detail);
   }
 }
 

@@ -113,6 +113,12 @@ void runDosShell(Session& session) {
   const Interrupted before = interrupted(c);
 
   newLines(session, 1);
+  // At a "Press (ENTER)" prompt the notice lands on the prompt's row. The
+  // sysop's screen blanks that row first, so that the notice stands alone
+  // there; the caller's line gets the bytes it always has.
+  session.screen().placeCursor(c.cursorRow, 1);
+  session.screen().write("\x1b[2K");
+  session.screen().placeCursor(c.cursorRow, c.cursorCol);
   showText(session, "Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
   newLines(session, 1);
   LocalScreen& screen = session.screen();

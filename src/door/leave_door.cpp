@@ -63,7 +63,7 @@ void recordPendingError(Session& session) {
 void leaveDoor(Session& session, std::string_view mode) {
   // A caller who hangs up during the farewell changes nothing now.
   session.leaving = true;
-  if (contains(upperCasedAscii(session.commandLine), "LOCAL")) {
+  if (hasWord(session.commandLine, "LOCAL")) {
     session.screen().write("\r\nReturning you to DOS\r\n");
   } else {
     if (upperCasedAscii(mode) == "Y") showFarewell(session);

@@ -94,10 +94,12 @@ void setUpLocalSession(Session& session) {
   screen.placeCursor(20, 20);
   screen.write("No Configuration file has been specified!");
   pauseSeconds(session, 3);
-  throw ProgramEnd{0};
+  throw ProgramEnd{exitcode::Usage, std::string(kUsageLine) + "\n"};
 }
 
-[[noreturn]] void unknownDropFile(Session& session) {
+// Shown as the original door showed it, then recorded as a failure of the
+// configuration file: which path, from which file.
+[[noreturn]] void unknownDropFile(Session& session, const std::string& configName) {
   LocalScreen& screen = session.screen();
   screen.bell();
   screen.write(
@@ -106,7 +108,18 @@ void setUpLocalSession(Session& session) {
       "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
       "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.\r\n");
   pauseSeconds(session, 3);
-  throw ProgramEnd{0};
+  recordFailure(session, errnum::BadFileName, kConfigurationStep,
+                session.caller.dropFilePath + " (line 1 of " + configName +
+                    "): not a drop file the door knows");
+}
+
+// A caller without a name would be recorded as nobody: a failure of the
+// drop file, reported with the step of its reader.
+void checkCallerName(const Session& session, const DropFormat& format) {
+  if (hasVisibleCharacter(session.caller.userName)) return;
+  throw StepFailure{errnum::InputPastEnd, format.readStep,
+                    session.files().resolve(session.caller.dropFilePath).string() +
+                        ": the caller's name is empty"};
 }
 
 // Lines 1 to 4 of the door configuration file.
@@ -126,8 +139,9 @@ void readConfigurationAndDropFile(Session& session, const std::string& configNam
   reportedAtStep(session, kConfigurationStep, [&] {
     const DoorConfigLines lines = readDoorConfiguration(session, configName);
     const DropFormat* format = dropFormatForPath(session.caller.dropFilePath);
-    if (format == nullptr) unknownDropFile(session);
+    if (format == nullptr) unknownDropFile(session, configName);
     format->read(session, lines);
+    checkCallerName(session, *format);
   });
 }
 
@@ -176,7 +190,7 @@ void startDoor(Session& session) {
   c.useFossil = contains(commandLine, "/FD");
   c.irqNumber = static_cast<int16_t>(interruptLine(session, commandLine));
 
-  if (contains(commandLine, "LOCAL")) {
+  if (hasWord(commandLine, "LOCAL")) {
     setUpLocalSession(session);
   } else {
     const std::string configName = firstWord(commandLine);
@@ -191,7 +205,7 @@ void startDoor(Session& session) {
   // on a terminal and still hand that terminal over); only LOCAL on the
   // command line makes a local game then.
   const bool localByDropFile = !c.useFossil && (c.baudRate == "LOCAL" || door32Local);
-  c.localMode = contains(commandLine, "LOCAL") || localByDropFile ? 1 : 0;
+  c.localMode = hasWord(commandLine, "LOCAL") || localByDropFile ? 1 : 0;
   updateStatus(session);
   const ScreenPosition at = session.screen().cursor();
   c.cursorRow = static_cast<int16_t>(std::clamp(at.row, 1, 23));

@@ -5,6 +5,12 @@
 
 namespace varra {
 
+// The one line a command line the program cannot use is answered with.
+inline constexpr const char* kUsageLine =
+    "Usage: varra <door-configuration-file> [/FD] [/n] | varra LOCAL | varra UTILITY | varra --help";
+
+// Ends the program itself on a failure: a blank command line is a usage
+// error (exit code 2), the configuration failures exit with 1.
 void startDoor(Session& session);
 
 // Opens the caller's port as the start-up does (also used to reopen it after

@@ -16,7 +16,17 @@ void checkDropFile(Session& session, const std::string& path, int step) {
   screen.placeCursor(19, 20);
   screen.write("Error reading System File!!");
   session.platform.idle.sleepTicks(kThreeSecondsOfTicks, true);
-  throw StepFailure{errnum::FileNotFound, step};
+  throw StepFailure{errnum::FileNotFound, step, missingFileDetail(session, path)};
+}
+
+std::string missingFileDetail(const Session& session, const std::string& path) {
+  // Opening it gives the system's own reason with the path as resolved.
+  try {
+    session.files().readAll(path);
+  } catch (const PlatformError& e) {
+    return e.what();
+  }
+  return path + ": not found";
 }
 
 }  // namespace varra

@@ -14,6 +14,9 @@ namespace varra {
 // Ensures the drop file exists; otherwise shows the error screen and raises
 // error 53 with the reader's step number.
 void checkDropFile(Session& session, const std::string& path, int step);
+// Why a file cannot be read, for the sysop: the path as resolved and the
+// system's reason.
+std::string missingFileDetail(const Session& session, const std::string& path);
 
 // Line files.
 void readDoorSys(Session& session);

@@ -265,12 +265,15 @@ RecordImage readWholeRecord(const Session& session, const std::string& path, int
   return RecordImage(std::move(*bytes), length);
 }
 
-// The connect and port speeds; a blank connect speed ends the program at once.
-void takeSpeeds(Session& session, const RecordImage& image) {
+// The connect and port speeds; a blank connect speed ends the program at once,
+// as a failure of the file at `step`.
+void takeSpeeds(Session& session, const RecordImage& image, int step, const std::string& path) {
   CallerSession& c = session.caller;
   c.portRate = trimmedBlanks(image.text(13, 5));
   c.baudRate = upperCasedAscii(trimmedBlanks(image.text(18, 5)));
-  if (c.baudRate.empty()) throw ProgramEnd{0};
+  if (c.baudRate.empty())
+    throw StepFailure{errnum::InputPastEnd, step,
+                      session.files().resolve(path).string() + ": the connect speed is blank"};
 }
 
 std::string pcboardDatPath(const Session& session, int kind) {
@@ -324,8 +327,8 @@ std::string usersSysCompanion(const std::string& dropFilePath) {
 // The companion PCBOARD.SYS of USERS.SYS, or the notice and the end.
 RecordImage readUsersSysCompanion(Session& session) {
   std::optional<std::string> bytes;
+  const std::string path = usersSysCompanion(session.caller.dropFilePath);
   atStep(80, [&] {
-    const std::string path = usersSysCompanion(session.caller.dropFilePath);
     if (session.files().exists(path)) bytes = session.files().readRecord(path, 1, kPcbSysLength, ReadFor::kWriteBack);
   });
   if (!bytes) {
@@ -333,7 +336,10 @@ RecordImage readUsersSysCompanion(Session& session) {
     screen.bell();
     screen.write("Error reading PCBOARD.SYS");
     session.platform.idle.sleepTicks(73, true);
-    throw ProgramEnd{0};
+    const std::string detail = session.files().exists(path)
+                                   ? session.files().resolve(path).string() + ": shorter than one record"
+                                   : missingFileDetail(session, path);
+    throw StepFailure{errnum::FileNotFound, 80, detail};
   }
   return RecordImage(std::move(*bytes), kPcbSysLength);
 }
@@ -346,7 +352,7 @@ void readPcboardSys(Session& session) {
   checkDropFile(session, c.dropFilePath, 50);
   std::optional<RecordImage> sys;
   atStep(50, [&] { sys = readWholeRecord(session, c.dropFilePath, 1, kPcbSysLength); });
-  takeSpeeds(session, *sys);
+  takeSpeeds(session, *sys, 50, c.dropFilePath);
   readRows(kPcbSysRows, c, *sys);
   readRows(kPcbSysOwnRows, c, *sys);
   c.pcbSysRecord = sys->bytes();
@@ -372,7 +378,7 @@ void readUsersSys(Session& session) {
   CallerSession& c = session.caller;
   c.dropFileKind = kUsersSys;
   const RecordImage sys = readUsersSysCompanion(session);
-  takeSpeeds(session, sys);
+  takeSpeeds(session, sys, 80, usersSysCompanion(c.dropFilePath));
   readRows(kPcbSysRows, c, sys);
   c.pcbSysRecord = sys.bytes();
   readPcboardDat(session, kUsersSys);

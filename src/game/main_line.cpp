@@ -1,5 +1,6 @@
 #include "game/main_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -36,16 +37,23 @@ void noteDisplayOff(Session& session) {
                " is currently online.\r\n");
 }
 
-// Step 15: the player's name typed at the local keyboard.
+// Step 15: the player's name typed at the local keyboard, on the next line
+// again until it shows a character.
 void askLocalName(Game& game) {
   Session& session = game.session;
   game.errorStep = gamestep::LocalLogon;
   LocalScreen& screen = session.screen();
   screen.clearWindow();
-  screen.write("Logon Name (Real Name): ");
-  const std::optional<std::string> name = readLocalLine(session);
-  if (!name) leaveDoor(session, "Y");  // the keyboard ended: nobody is there
-  session.caller.userName = *name;
+  // A name without a visible character would be nobody's: asked again.
+  for (;;) {
+    screen.write("Logon Name (Real Name): ");
+    const std::optional<std::string> name = readLocalLine(session);
+    if (!name) leaveDoor(session, "Y");  // the keyboard ended: nobody is there
+    if (hasVisibleCharacter(*name)) {
+      session.caller.userName = *name;
+      return;
+    }
+  }
 }
 
 // Steps 7 to 16: settings, display switches, word list, chance and the name.
@@ -116,7 +124,18 @@ std::optional<std::string> informationText(const std::vector<std::string>& argum
          "\n"
          "Run it in the game directory. /FD: the caller is on the standard input and\n"
          "output. In a shell, quote a name with \"!\": varra 'varra!.cfg' /FD\n"
-         "The sysop's guide, sysop.md, is installed in share/doc/varra.\n";
+         "Exit code 0: a normal end; 1: a failure, recorded in VESTIB.ERR; 2: a command\n"
+         "line it cannot run. More in man varra and in the sysop's guide, sysop.md,\n"
+         "installed in share/doc/varra.\n";
+}
+
+std::optional<std::string> usageError(const std::vector<std::string>& arguments) {
+  const auto isUnknownOption = [](const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-';
+  };
+  const bool blank = trimmedBlanks(commandLineText(arguments)).empty();
+  if (!blank && std::none_of(arguments.begin(), arguments.end(), isUnknownOption)) return std::nullopt;
+  return std::string(kUsageLine) + "\n";
 }
 
 std::string commandLineText(const std::vector<std::string>& arguments) {

@@ -15,6 +15,10 @@ inline constexpr const char* kProgramVersion = "1.40";
 // when the first argument asks for it; nothing for a command line to run.
 std::optional<std::string> informationText(const std::vector<std::string>& arguments);
 
+// The usage line for standard error when the arguments cannot be run: none
+// at all (or only blanks), or an option the program does not know.
+std::optional<std::string> usageError(const std::vector<std::string>& arguments);
+
 // Everything after the program name joined into one text, leading blanks
 // removed and a-z upper-cased (trailing blanks stay).
 std::string commandLineText(const std::vector<std::string>& arguments);

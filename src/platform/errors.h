@@ -39,12 +39,21 @@ class PlatformError : public std::runtime_error {
   int number_;
 };
 
+// The program's exit codes: a normal end (a hang-up and a time-out too), a
+// failure that ended the door, and a command line the program cannot use.
+namespace exitcode {
+inline constexpr int Normal = 0;
+inline constexpr int Failure = 1;
+inline constexpr int Usage = 2;
+}  // namespace exitcode
+
 // Thrown to end the program; only main catches it. Deliberately not a
 // std::exception so that no generic handler swallows it.
 struct ProgramEnd {
-  int exitCode = 0;
+  int exitCode = exitcode::Normal;
   // Lines for standard error, written once the local screen has been given
-  // back, so that no drawing covers them.
+  // back, so that no drawing covers them, and only when standard error does
+  // not lead to the caller.
   std::string standardError = {};
 };
 
@@ -54,6 +63,8 @@ struct ProgramEnd {
 struct StepFailure {
   int number = 0;
   int step = 0;
+  // What failed and why, for the sysop: the path as used and the system's reason.
+  std::string detail = {};
   bool operator==(const StepFailure&) const = default;
 };
 
@@ -64,7 +75,7 @@ decltype(auto) atStep(const int& step, Body&& body) {
   try {
     return body();
   } catch (const PlatformError& e) {
-    throw StepFailure{e.number(), step};
+    throw StepFailure{e.number(), step, e.what()};
   }
 }
 

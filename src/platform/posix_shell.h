@@ -1,6 +1,10 @@
 #pragma once
-// The sysop's shell on the local terminal: $SHELL, else /bin/sh.
+// The sysop's shell on the local terminal: $SHELL, else /bin/sh. On the
+// door's own controlling terminal it runs there; on a console of another
+// session (VARRA_CONSOLE) it gets a pseudo-terminal of its own, relayed to
+// the console, so that it has job control.
 #include <functional>
+#include <string>
 
 #include "platform/environment.h"
 #include "platform/shell.h"
@@ -28,7 +32,9 @@ class PosixShell final : public ShellRunner {
   int in_, out_;
   std::function<void()> handOver_, takeBack_;
 
-  [[noreturn]] void becomeShell(const char* path) const;
+  void runOnConsole(const std::string& path) const;
+  void runOnPseudoTerminal(const std::string& path) const;
+  [[noreturn]] void becomeShell(const char* path, int in, int out) const;
 };
 
 }  // namespace varra

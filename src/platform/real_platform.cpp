@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "platform/console_transcript.h"
@@ -15,6 +16,7 @@
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_mode.h"
 #include "platform/terminal_renderer.h"
+#include "platform/text_rules.h"
 #include "platform/unique_fd.h"
 
 namespace varra {
@@ -25,6 +27,14 @@ std::string upperCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
+}
+
+// The working directory as an absolute path, so that every path a failure
+// names is one the sysop can find; "." when it cannot be had.
+std::filesystem::path gameDirectory() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::filesystem::path(".") : path;
 }
 
 // The sysop's terminal as descriptors; `owned` when the door opened it.
@@ -129,7 +139,7 @@ class Real final : public RealPlatform {
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<ConsoleTranscript> transcript_;
   std::unique_ptr<LocalKeyboard> keyboard_;
-  Files files_{"."};
+  Files files_{gameDirectory()};
   PosixIdleWait idle_;
   PosixPortOpener ports_;
   PosixShell shell_;
@@ -160,7 +170,7 @@ ConsoleChoice chooseConsole(const std::string& commandLine, const Environment& e
   if (!named.empty()) return {Kind::Device, named, false};
   const std::string line = upperCased(commandLine);
   if (line == "UTILITY") return {Kind::StandardStreams, "", false};
-  if (line.find("LOCAL") != std::string::npos) return {Kind::Device, "/dev/tty", true};
+  if (hasWord(line, "LOCAL")) return {Kind::Device, "/dev/tty", true};
   // A session from a drop file: the door's own terminal may be the caller's
   // line or the BBS's screen, and the sysop keys must never reach a caller.
   return {};

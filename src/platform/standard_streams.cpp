@@ -33,4 +33,10 @@ bool isNullDevice(int fd) {
          st.st_rdev == null.st_rdev;
 }
 
+bool isSameOpenFile(int fd, int other) {
+  struct stat a, b;
+  return ::fstat(fd, &a) == 0 && ::fstat(other, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 }  // namespace varra

@@ -13,4 +13,8 @@ void fillClosedStandardStreams();
 // that was closed at start, or one the BBS pointed nowhere).
 bool isNullDevice(int fd);
 
+// Whether two descriptors are the same open file (device and inode): standard
+// error that is the caller's line must carry nothing for the sysop.
+bool isSameOpenFile(int fd, int other);
+
 }  // namespace varra

@@ -76,6 +76,15 @@ inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// Whether a blank-separated word of text is word, in any letter case: a
+// switch of the command line counts only as a word of its own, never as part
+// of a path ("/usr/local/...").
+bool hasWord(std::string_view text, std::string_view word);
+
+// Whether text holds a character that shows: anything but blanks and control
+// characters. A name without one is no name.
+bool hasVisibleCharacter(std::string_view text);
+
 // Items of one line of the game's own text files. An item ends at a comma or
 // the end of the line, so a line gives at least one item (an empty line one
 // empty item). Leading blanks are skipped. An item that starts with a double

@@ -43,7 +43,7 @@ class TopTenFiles : public ::testing::Test {
   // Runs an operation that must end in the error report; returns VESTIB.ERR.
   template <typename F>
   std::string errorReportOf(F&& f) {
-    EXPECT_EQ(testing::exitCodeOf(f), 0);
+    EXPECT_EQ(testing::exitCodeOf(f), exitcode::Failure);
     return readExistingFile(p.path("VESTIB.ERR"));
   }
   TestPlatform p;

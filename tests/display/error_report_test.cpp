@@ -98,8 +98,16 @@ class ReportError : public ::testing::Test {
  protected:
   void SetUp() override { tp.connectRemoteCaller(); }
   CallerSession& caller() { return tp.session.caller; }
-  int report(int number, int step) {
-    return exitCodeOf([&] { reportError(tp.session, number, step); });
+  int report(int number, int step, const std::string& detail = {}) {
+    return exitCodeOf([&] { reportError(tp.session, number, step, detail); });
+  }
+  ProgramEnd endOf(int number, int step, const std::string& detail = {}) {
+    try {
+      reportError(tp.session, number, step, detail);
+    } catch (const ProgramEnd& end) {
+      return end;
+    }
+    return ProgramEnd{-1};
   }
   std::string errorFile() {
     std::ifstream in(tp.path("VESTIB.ERR"), std::ios::binary);
@@ -109,8 +117,8 @@ class ReportError : public ::testing::Test {
   TestPlatform tp;
 };
 
-TEST_F(ReportError, AppendsTheLineAfterTheWaitAndEndsWithExitCode0) {
-  EXPECT_EQ(report(53, 30), 0);
+TEST_F(ReportError, AppendsTheLineAfterTheWaitAndEndsWithExitCode1) {
+  EXPECT_EQ(report(53, 30), 1);
   // The two-second wait runs on the fake clock before the line is written.
   EXPECT_EQ(errorFile(), "Vestibule: ERROR #  53  in Line 30  ON 12-25-1995 AT 14:03:24\r\n");
   EXPECT_EQ(tp.idle.waits, 1);
@@ -148,13 +156,8 @@ TEST_F(ReportError, StartUpStepsSwitchToALocalSessionWithTheDisplayOn) {
 // line goes to standard error at the end, with why the file did not take it.
 TEST_F(ReportError, AFailingErrorFileEndsTheProgramWithTheLineForStandardError) {
   std::filesystem::create_directory(tp.path("VESTIB.ERR"));
-  ProgramEnd end{-1};
-  try {
-    reportError(tp.session, 53, 30);
-  } catch (const ProgramEnd& thrown) {
-    end = thrown;
-  }
-  EXPECT_EQ(end.exitCode, 0);
+  const ProgramEnd end = endOf(53, 30);
+  EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(tp.screen.bellCount(), 1);
   const std::string line = "Vestibule: ERROR #  53  in Line 30  ON 12-25-1995 AT 14:03:24\n";
   EXPECT_EQ(end.standardError.rfind(line, 0), 0u) << end.standardError;
@@ -162,15 +165,23 @@ TEST_F(ReportError, AFailingErrorFileEndsTheProgramWithTheLineForStandardError) 
   EXPECT_NE(end.standardError.find(tp.path("VESTIB.ERR").string()), std::string::npos);
 }
 
-TEST_F(ReportError, AWrittenReportLeavesStandardErrorAlone) {
-  ProgramEnd end{-1, "untouched"};
-  try {
-    reportError(tp.session, 53, 30);
-  } catch (const ProgramEnd& thrown) {
-    end = thrown;
-  }
-  EXPECT_EQ(end.exitCode, 0);
-  EXPECT_EQ(end.standardError, "");
+// The detail says what failed and why: indented below the line in
+// VESTIB.ERR, and the same lines for standard error (main writes them there
+// unless standard error is the caller's line).
+TEST_F(ReportError, TheDetailGoesBelowTheLineInTheFileAndToStandardError) {
+  const std::string line = "Vestibule: ERROR #  53  in Line 30  ON 12-25-1995 AT 14:03:24";
+  const std::string detail = "reading /bbs/node1/DOOR.SYS: No such file or directory";
+  const ProgramEnd end = endOf(53, 30, detail);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(errorFile(), line + "\r\n  " + detail + "\r\n");
+  EXPECT_EQ(end.standardError, line + "\n  " + detail + "\n");
+  EXPECT_EQ(tp.line().takeSent(), "");
+}
+
+TEST_F(ReportError, WithoutADetailOnlyTheLineIsWritten) {
+  const ProgramEnd end = endOf(6, 207);
+  EXPECT_EQ(errorFile(), "Vestibule: ERROR #  6  in Line 207  ON 12-25-1995 AT 14:03:24\r\n");
+  EXPECT_EQ(end.standardError, "Vestibule: ERROR #  6  in Line 207  ON 12-25-1995 AT 14:03:24\n");
 }
 
 TEST_F(ReportError, LocalScreenShowsBellLettersAndMessage) {

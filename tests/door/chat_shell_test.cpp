@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/caller_input.h"
 #include "door/door_test_support.h"
 
 namespace varra::testing {
@@ -98,6 +99,25 @@ TEST(DosShell, RunsTheShellAndComesBackToTheInterruptedInput) {
   EXPECT_EQ(door.c.cursorCol, 9);
   EXPECT_EQ(door.c.timeAdjust, 0);
   EXPECT_TRUE(sent.ends_with("\x1b[5;9f\x1b[1;37;40m\x1b[0m"));  // both cursors put back
+}
+
+// F5 at a "Press (ENTER)" prompt: on the sysop's screen the notice stands
+// on a row of its own, not over the prompt; the caller's bytes are as ever.
+TEST(DosShell, TheNoticeDoesNotOverwriteAPromptOnTheSysopsScreen) {
+  DoorSession door;
+  door.c.cursorRow = 22;
+  door.c.cursorCol = 1;
+  LocalScreen& screen = door.session.screen();
+  string noticeRow;
+  screen.setTextObserver([&](std::string_view) {
+    for (int row = 1; row <= kScreenRows; ++row)
+      if (screen.rowText(row).find("Sysop has exited to DOS ...") != string::npos) noticeRow = screen.rowText(row);
+  });
+  door.onWaits({[&] { door.keyboard.keys.push_back(Key::F5); }, door.types("\r"), door.types("\r")});
+  waitForEnter(door.session);
+  EXPECT_EQ(door.shell.runs, 1);
+  ASSERT_NE(noticeRow, "");
+  EXPECT_EQ(noticeRow.find("ress"), string::npos) << noticeRow;
 }
 
 }  // namespace

@@ -62,7 +62,28 @@ TEST_P(LocalCommandLine, StartsALocalSessionWithoutConfigurationOrPort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyWordAnyCase, LocalCommandLine,
-                         ::testing::Values("LOCAL", "local", "VARRA!.CFG LOCAL", "C:\\LOCALBBS\\VARRA!.CFG"));
+                         ::testing::Values("LOCAL", "local", "VARRA!.CFG LOCAL", " LOCAL  /FD",
+                                           "VARRA!.CFG /FD Local"));
+
+// LOCAL inside a path is part of the path (/usr/local is the usual prefix):
+// the configuration file is read and the caller is remote.
+class PathHoldingLocal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PathHoldingLocal, IsReadAsTheConfigurationFile) {
+  const string path = GetParam();
+  Starting door(path + " /FD");
+  std::filesystem::create_directories(door.path(path).parent_path());
+  door.files.writeLines(path, {"DOOR.SYS", "My BBS", "Joe", "Sysop"});
+  door.writeDoorSys("JOHN DOE");
+  ASSERT_EQ(door.start(), kReturned);
+  EXPECT_EQ(door.c.userName, "JOHN DOE");
+  EXPECT_EQ(door.c.localMode, 0);
+  EXPECT_EQ(door.line().opens, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathHoldingLocal,
+                         ::testing::Values("LOCALBBS/VARRA!.CFG", "USR/LOCAL/SHARE/VARRA/VARRA!.CFG",
+                                           "NOTLOCAL.CFG"));
 
 struct IrqCase {
   const char* commandLine;
@@ -164,7 +185,7 @@ class ReaderChoice : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderChoice, FollowsTheEndOfTheDropFilePath) {
   Starting door("VARRA!.CFG");
   door.writeConfig({string("nodes\\") + GetParam().path, "My BBS", "Joe", "Sysop"});
-  EXPECT_EQ(door.start(), 0);
+  EXPECT_EQ(door.start(), exitcode::Failure);
   EXPECT_NE(door.errorFile().find("ERROR #  53  in Line " + std::to_string(GetParam().step) + " "),
             string::npos)
       << door.errorFile();
@@ -180,22 +201,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartDoor, MissingConfigurationFileIsReportedAtStepTen) {
   Starting door("NOSUCH.CFG");
-  EXPECT_EQ(door.start(), 0);
+  EXPECT_EQ(door.start(), exitcode::Failure);
   EXPECT_TRUE(door.errorFile().starts_with("Vestibule: ERROR #  53  in Line 10  ON 12-25-1995 AT "));
+  // Below it, the path as resolved and the system's reason.
+  EXPECT_NE(door.errorFile().find("\r\n  reading " + door.path("NOSUCH.CFG").string() +
+                                  ": No such file or directory\r\n"),
+            string::npos)
+      << door.errorFile();
   EXPECT_EQ(door.c.localMode, 1);
 }
 
 TEST(StartDoor, ShortConfigurationFileIsReportedAtStepTen) {
   Starting door("VARRA!.CFG");
   door.writeConfig({"DOOR.SYS", "My BBS", "Joe"});
-  EXPECT_EQ(door.start(), 0);
+  EXPECT_EQ(door.start(), exitcode::Failure);
   EXPECT_NE(door.errorFile().find("ERROR #  62  in Line 10 "), string::npos);
 }
 
 TEST(StartDoor, NoConfigurationFileShowsTheErrorScreen) {
   Starting door("");
   const int64_t before = door.clock.ticks();
-  EXPECT_EQ(door.start(), 0);
+  EXPECT_EQ(door.start(), exitcode::Usage);
   EXPECT_EQ(door.screen.rowText(20).substr(19, 41), "No Configuration file has been specified!");
   EXPECT_EQ(door.screen.cell(8, 21).ch, '#');
   EXPECT_EQ(door.screen.cell(8, 21).attr, Attribute::of(31, 4));
@@ -207,11 +233,30 @@ TEST(StartDoor, NoConfigurationFileShowsTheErrorScreen) {
 TEST(StartDoor, UnknownDropFileNameIsAConfigurationError) {
   Starting door("VARRA!.CFG");
   door.writeConfig({"C:\\BBS\\CALLER.TXT", "My BBS", "Joe", "Sysop"});
-  EXPECT_EQ(door.start(), 0);
+  EXPECT_EQ(door.start(), exitcode::Failure);
   EXPECT_TRUE(door.shows("Configuration error!  You must specify the path to one of the following:"));
   EXPECT_TRUE(door.shows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
   EXPECT_TRUE(door.shows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS."));
-  EXPECT_EQ(door.errorFile(), "");
+  EXPECT_EQ(door.errorFile(),
+            "Vestibule: ERROR #  64  in Line 10  ON 12-25-1995 AT 14:03:24\r\n"
+            "  C:\\BBS\\CALLER.TXT (line 1 of VARRA!.CFG): not a drop file the door knows\r\n");
+}
+
+// A drop file that names nobody is a failure of that drop file, reported with
+// its reader's step: no game is played for a caller without a name.
+TEST(StartDoor, ADropFileWithoutANameIsAFailureOfTheDropFile) {
+  for (const string name : {"", "   ", "\t"}) {
+    Starting door("VARRA!.CFG /FD");
+    door.writeConfig({"DOOR.SYS", "My BBS", "Joe", "Sysop"});
+    door.writeDoorSys(name);
+    EXPECT_EQ(door.start(), exitcode::Failure);
+    EXPECT_TRUE(door.errorFile().starts_with("Vestibule: ERROR #  62  in Line 30  ON ")) << door.errorFile();
+    EXPECT_NE(door.errorFile().find("\r\n  " + door.path("door.sys").string() +
+                                    ": the caller's name is empty\r\n"),
+              string::npos)
+        << door.errorFile();
+    EXPECT_EQ(door.line().takeSent(), "");
+  }
 }
 
 TEST(StartDoor, GtUserPortAndNodeComeFromTheConfiguration) {

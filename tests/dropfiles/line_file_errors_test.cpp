@@ -66,14 +66,16 @@ TEST(MissingDropFile, ShowsTheScreenWaitsAndReportsTheReadersStep) {
         secondWaitAt = node.session.secondsNow();
       }
     };
-    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.read(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.read(node.session); }), exitcode::Failure);
     EXPECT_EQ(shown, std::string(19, ' ') + "Error reading System File!!");
     EXPECT_EQ(colours, Attribute::of(12, 0));
     EXPECT_EQ(secondWaitAt - firstWaitAt, 3);
     EXPECT_GE(node.screen.bellCount(), 1);
     const std::string err = node.vestibErr();
     EXPECT_EQ(err.rfind(reportedAs(53, t.step), 0), 0u) << err;
-    EXPECT_EQ(err.find("\r\n"), err.size() - 2);
+    // One line, and below it the path as resolved with the system's reason.
+    const std::string detail = "  reading " + node.path(t.file).string() + ": No such file or directory\r\n";
+    EXPECT_EQ(err.substr(err.find("\r\n") + 2), detail);
   }
 }
 
@@ -98,7 +100,7 @@ TEST(MalformedDropFile, ReportsTheErrorWithTheStepItHappenedIn) {
     Node node;
     node.put(t.file, t.bytes);
     node.session.caller.dropFilePath = t.file;
-    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.read(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.read(node.session); }), exitcode::Failure);
     EXPECT_EQ(node.vestibErr().rfind(reportedAs(t.number, t.step), 0), 0u) << node.vestibErr();
   }
 }
@@ -144,7 +146,7 @@ TEST(UnwritableDropFile, WritersReportTheirStep) {
     SCOPED_TRACE(t.step);
     Node node;
     node.session.caller.dropFilePath = "NO-SUCH-DIRECTORY/DROP.FIL";
-    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.write(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { t.write(node.session); }), exitcode::Failure);
     const std::string err = node.vestibErr();
     EXPECT_NE(err.find(" in Line" + signedNumberText(t.step) + " ON "), std::string::npos) << err;
   }

@@ -67,7 +67,7 @@ TEST(FailedLineFileWriter, LeavesTheOldDropFileWhole) {
     t.read(node.session);
     node.session.caller.minutesLeft = 7;
 
-    EXPECT_EQ(writeWithSizeLimit(node.session, t.write, 90), 0);
+    EXPECT_EQ(writeWithSizeLimit(node.session, t.write, 90), exitcode::Failure);
     EXPECT_EQ(readFile(node.path(t.file)), old);
     const std::string err = readFile(node.path("VESTIB.ERR"));
     EXPECT_EQ(err.rfind("Vestibule: ERROR # " + signedNumberText(61) + " in Line" +

@@ -111,14 +111,20 @@ TEST(PcboardSys, WritesBackOnlyWhatTheDoorChanged) {
   EXPECT_EQ(node.record("USERS", 1, 400).bytes(), usersBefore.substr(0, 400));
 }
 
-TEST(PcboardSys, BlankConnectSpeedEndsSilently) {
+// A PCBOARD.SYS without a connect speed ends the program at once, as a
+// failure of the drop file.
+TEST(PcboardSys, BlankConnectSpeedIsAFailureOfTheDropFile) {
   PcboardNode node;
   std::string sys = readFile(node.path("PCBOARD.SYS"));
   sys.replace(18, 5, "     ");
   std::ofstream(node.path("PCBOARD.SYS"), std::ios::binary) << sys;
   node.session.caller.dropFilePath = "PCBOARD.SYS";
-  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readPcboardSys(node.session); }), 0);
-  EXPECT_FALSE(std::filesystem::exists(node.path("VESTIB.ERR")));
+  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readPcboardSys(node.session); }), exitcode::Failure);
+  const std::string err = readFile(node.path("VESTIB.ERR"));
+  EXPECT_EQ(err.rfind("Vestibule: ERROR #  62  in Line 50 ", 0), 0u) << err;
+  EXPECT_NE(err.find("\r\n  " + node.path("PCBOARD.SYS").string() + ": the connect speed is blank\r\n"),
+            std::string::npos)
+      << err;
   EXPECT_EQ(readFile(node.path("PCBOARD.SYS")), sys);
 }
 
@@ -160,7 +166,7 @@ TEST(PcboardSys, FailuresAreReportedWithTheirStep) {
     PcboardNode node;
     test.breakNode(node);
     node.session.caller.dropFilePath = "PCBOARD.SYS";
-    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readPcboardSys(node.session); }), 0);
+    EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readPcboardSys(node.session); }), exitcode::Failure);
     EXPECT_EQ(node.vestibErr().rfind(test.expectedLineStart, 0), 0u) << node.vestibErr();
   }
 }
@@ -172,7 +178,7 @@ TEST(PcboardSys, LevelThatDoesNotFitAByteIsAnIllegalFunctionCall) {
   readPcboardSys(node.session);
   const std::string usersBefore = readFile(node.path("USERS"));
   c.securityLevel = 256;
-  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { writePcboardSys(node.session); }), 0);
+  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { writePcboardSys(node.session); }), exitcode::Failure);
   EXPECT_EQ(node.vestibErr().rfind("Vestibule: ERROR #  5  in Line 9920 ", 0), 0u);
   EXPECT_EQ(readFile(node.path("USERS")), usersBefore);
 }
@@ -244,9 +250,14 @@ TEST(UsersSys, MissingCompanionShowsItsNoticeAndEnds) {
   PcboardNode node;
   std::filesystem::remove(node.path("PCBOARD.SYS"));
   node.session.caller.dropFilePath = "USERS.SYS";
-  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readUsersSys(node.session); }), 0);
-  EXPECT_FALSE(std::filesystem::exists(node.path("VESTIB.ERR")));
-  EXPECT_EQ(node.screen.bellCount(), 1);
+  EXPECT_EQ(reportedExitCodeOf(node.session, [&] { readUsersSys(node.session); }), exitcode::Failure);
+  // The notice, then the error report with the companion's path.
+  EXPECT_EQ(node.screen.bellCount(), 2);
+  const std::string err = readFile(node.path("VESTIB.ERR"));
+  EXPECT_EQ(err.rfind("Vestibule: ERROR #  53  in Line 80 ", 0), 0u) << err;
+  EXPECT_NE(err.find(node.path("PCBOARD.SYS").string() + ": No such file or directory\r\n"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace

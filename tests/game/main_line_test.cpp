@@ -79,8 +79,21 @@ TEST(CommandLineTest, JoinedTrimmedAtTheStartAndUpperCased) {
 }
 
 TEST_F(MainLineTest, UtilityWithATrailingBlankStartsTheGame) {
-  EXPECT_EQ(run("UTILITY ", ""), 0);
+  EXPECT_EQ(run("UTILITY ", ""), exitcode::Failure);
   EXPECT_TRUE(fileExists("VESTIB.ERR"));  // no door configuration file named UTILITY
+}
+
+// Enter, blanks or nothing that shows at the name prompt: asked again, and
+// only the name typed last counts.
+TEST_F(MainLineTest, ALocalNameIsAskedForUntilOneShows) {
+  writePlayableSettings({{7, "60"}});
+  EXPECT_EQ(playLocally("\r   \r  mary jones"), 0);
+  size_t prompts = 0;
+  for (size_t at = transcript.find("Logon Name"); at != std::string::npos; at = transcript.find("Logon Name", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 3u) << transcript;
+  EXPECT_NE(readFile("today.dat").find("\"MARY JONES\""), std::string::npos) << readFile("today.dat");
+  EXPECT_EQ(readFile("today.dat").find("\"\""), std::string::npos);
 }
 
 TEST_F(MainLineTest, ALocalPlayWithNoWordsRunsTheWholeEndOfPlay) {
@@ -170,7 +183,7 @@ TEST_F(MainLineTest, SettingsFailuresEndInTheErrorReport) {
     std::filesystem::remove(platform.path("VESTIB.ERR"));
     std::filesystem::remove(platform.path("sysop.cfg"));
     if (c.settingsFile) writeFile("sysop.cfg", c.settingsFile);
-    EXPECT_EQ(run("LOCAL", ""), 0);
+    EXPECT_EQ(run("LOCAL", ""), exitcode::Failure);
     const std::string expected = "Vestibule: ERROR #  " + std::to_string(c.number) +
                                  "  in Line " + std::to_string(gamestep::ReadSettings) +
                                  "  ON 12-25-1995 AT ";
@@ -181,7 +194,7 @@ TEST_F(MainLineTest, SettingsFailuresEndInTheErrorReport) {
 
 TEST_F(MainLineTest, NumberTooLargeForItsFieldEndsInTheErrorReport) {
   writePlayableSettings({{7, "40000"}});
-  EXPECT_EQ(run("LOCAL", ""), 0);
+  EXPECT_EQ(run("LOCAL", ""), exitcode::Failure);
   EXPECT_EQ(readFile("VESTIB.ERR").rfind("Vestibule: ERROR #  6  in Line 207 ", 0), 0u);
 }
 

@@ -395,7 +395,7 @@ TEST_F(FilesLockTest, AReplacedFileKeepsItsPermissionsAndItsLink) {
 }
 
 TEST_F(FilesLockTest, AFileThatMayNotBeWrittenIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+  if (::geteuid() == 0) GTEST_SKIP() << "runs as root: permissions are not enforced, so no file is unwritable";
   writeFile(at("locked.dat"), "x");
   ::chmod(at("locked.dat").c_str(), 0444);
   int number = 0;

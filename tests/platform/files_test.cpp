@@ -163,7 +163,7 @@ TEST_F(FilesTest, FailuresCarryTheirErrorNumbers) {
 }
 
 TEST_F(FilesTest, PermissionDeniedIsSeventy) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may read anything";
+  if (::geteuid() == 0) GTEST_SKIP() << "runs as root: permissions are not enforced, so no file is unreadable";
   writeFile(at("locked.dat"), "x");
   ::chmod(at("locked.dat").c_str(), 0);
   EXPECT_EQ(errorNumberOf([&] { files.readAll("locked.dat"); }), errnum::PermissionDenied);

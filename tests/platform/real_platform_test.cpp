@@ -19,6 +19,7 @@ TEST(ChooseConsole, ByEnvironmentThenCommandLine) {
       {nullptr, "LOCAL", {Kind::Device, "/dev/tty", true}},
       {nullptr, "VARRA!.CFG LOCAL", {Kind::Device, "/dev/tty", true}},
       {nullptr, "VARRA!.CFG /FD", {}},
+      {nullptr, "/USR/LOCAL/SHARE/VARRA/VARRA!.CFG /FD", {}},
       {nullptr, "VARRA!.CFG /5", {}},
       {nullptr, "VARRA!.CFG", {}},
       {"none", "UTILITY", {}},

@@ -144,7 +144,9 @@ DoorProcess::DoorProcess(const Options& options) {
       dup2(pipeEnds[0], 0);
       close(pipeEnds[1]);
     }
-    if (options.keepStandardError) {
+    if (options.standardErrorOnCallerLine) {
+      dup2(callerChild, 2);
+    } else if (options.keepStandardError) {
       dup2(errorEnds[1], 2);
       close(errorEnds[0]);
     } else {

@@ -52,6 +52,9 @@ class DoorProcess {
     unsigned umask = 022;
     // Keeps what the program writes on standard error (else it goes nowhere).
     bool keepStandardError = false;
+    // Standard error is the caller's line too (a BBS that hands the door
+    // one connection for all three streams).
+    bool standardErrorOnCallerLine = false;
 
     static Options in(std::filesystem::path dir, std::vector<std::string> arguments) {
       Options o;

@@ -142,10 +142,15 @@ TEST(WholeRun, HangUpAtAnyWaitWritesTheDropFileBackWithoutAFarewell) {
 TEST(WholeRun, MissingDropFileIsReportedWithItsStep) {
   GameDir game;
   DoorProcess door(game.door());
-  ASSERT_EQ(door.waitForExit(), 0);
+  ASSERT_EQ(door.waitForExit(), 1);
   const std::string errors = readFile(game.path("VESTIB.ERR"));
   EXPECT_EQ(errors.rfind("Vestibule: ERROR #  53  in Line 30  ON ", 0), 0u) << errors;
-  EXPECT_EQ(countOf(errors, "\r\n"), 1u);
+  // The line and, below it, the path as the door looked for it and why.
+  EXPECT_EQ(countOf(errors, "\r\n"), 2u);
+  EXPECT_NE(errors.find("\r\n  reading " + game.path("DOOR.SYS").string() +
+                        ": No such file or directory\r\n"),
+            std::string::npos)
+      << errors;
   EXPECT_EQ(door.callerBytes().find("Thank you"), std::string::npos);
 }
 
@@ -156,10 +161,10 @@ TEST(WholeRun, ErrorReportOnTheSysopsTerminalLeavesItUsable) {
   options.sysopConsole = true;
   DoorProcess door(options);
   ASSERT_TRUE(door.waitForConsole("Aborting"));
-  ASSERT_EQ(door.waitForExit(), 0);
+  ASSERT_EQ(door.waitForExit(), 1);
   const std::string errors = readFile(game.path("VESTIB.ERR"));
   EXPECT_EQ(errors.rfind("Vestibule: ERROR #  53  in Line ", 0), 0u) << errors;
-  EXPECT_EQ(countOf(errors, "\r\n"), 1u);
+  EXPECT_EQ(countOf(errors, "\r\n"), 2u);
   EXPECT_TRUE(door.consoleInLineMode());
 }
 
@@ -416,7 +421,7 @@ TEST(WholeRunUsers, NodesOfTwoUsersOfOneGroupPlayInTurn) {
 
 // A game directory the door's user may not write: the run ends with the
 // error report, and as VESTIB.ERR cannot be written, its line goes to
-// standard error. The exit code stays 0.
+// standard error. The exit code says the door failed.
 TEST(WholeRunUsers, AReadOnlyGameDirectoryIsReportedOnStandardError) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the door as another user";
   GameDir game;
@@ -425,7 +430,7 @@ TEST(WholeRunUsers, AReadOnlyGameDirectoryIsReportedOnStandardError) {
   options.user = nodeUser(1);
   options.keepStandardError = true;
   DoorProcess door(options);
-  ASSERT_EQ(door.waitForExit(), 0);
+  ASSERT_EQ(door.waitForExit(), 1);
   const std::string errors = door.standardErrorBytes();
   EXPECT_EQ(errors.rfind("Vestibule: ERROR #  70  in Line ", 0), 0u) << errors;
   EXPECT_NE(errors.find("VESTIB.ERR (appending to "), std::string::npos) << errors;
