@@ -116,25 +116,11 @@ struct CallerSession {
 
   // Door session.
   std::string dropFilePath, bbsName;
-  int16_t doorStartMinute = 0, currentMinute = 0, minutesInDoor = 0;
   std::string programTitle, gameTitle, versionText;
   int16_t keyboardTimeout = 0;
   int16_t statusLinesOff = 0;
-  std::string inputText;
-  int16_t cursorRow = 1, cursorCol = 1;
-  int16_t markupSuppressed = 0;
-  int16_t helpLineShown = 0;
   std::string bulletinName;
-  int16_t arrowKeyInput = 0;
-
-  // The door kit's own values.
-  int32_t lastKeyTime = 0;
-  int16_t lastKeyCode = 0;
-  int16_t skipNextNewLine = 0;
-  int16_t chatActive = 0;
-  bool useFossil = false;
-  int16_t irqNumber = 0;
-  uint16_t fossilStatus = 0;
+  int16_t arrowKeyInput = 0, lastKeyCode = 0, currentMinute = 0;
 };
 
 // Shared conversions of the drop-file readers and writers.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dropfiles/caller_session.h"
+#include "dropfiles/door_state.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 
@@ -23,6 +24,7 @@ struct Session {
   explicit Session(Services& services) : platform(services) {}
 
   CallerSession caller;
+  DoorState door;  // the door's own run-time state
   Services& platform;
   std::unique_ptr<SerialPort> port;  // null while no port is open
   std::string commandLine;           // leading blanks removed, a-z upper-cased

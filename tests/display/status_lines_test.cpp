@@ -28,17 +28,18 @@ class StatusLines : public ::testing::Test {
     c.versionText = " v1.40";
     c.logonTime = "13:45";
     c.logonMinute = 13 * 60 + 45;
-    c.doorStartMinute = 14 * 60;
+    state().doorStartMinute = 14 * 60;
     c.minutesLeftAtStart = 60;
     c.lastCallDate = "12-20-95";
     c.securityLevel = 20;
     c.timesOn = 5;
     c.totalUploads = 3;
     c.totalDownloads = 7;
-    c.cursorRow = 6;
-    c.cursorCol = 12;
+    state().cursorRow = 6;
+    state().cursorCol = 12;
   }
   CallerSession& caller() { return tp.session.caller; }
+  DoorState& state() { return tp.session.door; }
   void at(int hour, int minute) { tp.clock.set({1995, 12, 26, hour, minute, 0}); }
   std::string row(int r) { return tp.screen.rowText(r); }
 
@@ -59,9 +60,9 @@ TEST_F(StatusLines, BothLinesFieldByField) {
 }
 
 TEST_F(StatusLines, DrawingLeavesTheSessionWindowAndCursor) {
-  caller().helpLineShown = 1;
+  state().helpLineShown = 1;
   updateStatus(tp.session);
-  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(state().helpLineShown, 0);
   EXPECT_EQ(tp.screen.windowTop(), 1);
   EXPECT_EQ(tp.screen.windowBottom(), 23);
   EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
@@ -93,14 +94,14 @@ class TimeTable : public StatusLines, public ::testing::WithParamInterface<TimeC
 
 TEST_P(TimeTable, Minutes) {
   const TimeCase& t = GetParam();
-  caller().doorStartMinute = static_cast<int16_t>(t.doorStart);
+  state().doorStartMinute = static_cast<int16_t>(t.doorStart);
   caller().logonMinute = static_cast<int16_t>(t.logon);
   caller().minutesLeftAtStart = static_cast<int16_t>(t.atStart);
   caller().timeAdjust = static_cast<int16_t>(t.adjust);
   at(t.hour, t.minute);
   updateStatus(tp.session);
   EXPECT_EQ(caller().currentMinute, t.current);
-  EXPECT_EQ(caller().minutesInDoor, t.inDoor);
+  EXPECT_EQ(state().minutesInDoor, t.inDoor);
   EXPECT_EQ(caller().minutesUsed, t.used);
   EXPECT_EQ(caller().minutesLeft, t.left);
 }
@@ -119,10 +120,10 @@ TEST_F(StatusLines, OffOrNotDisplayedStillCountsButDrawsNothing) {
     updateStatus(tp.session);
     EXPECT_EQ(caller().minutesLeft, 17);
     toggleHelpLine(tp.session);
-    EXPECT_EQ(caller().helpLineShown, 1);
+    EXPECT_EQ(state().helpLineShown, 1);
     EXPECT_EQ(tp.screen.cell(24, 1), marker);
     EXPECT_EQ(tp.screen.cell(25, 80), marker);
-    caller().helpLineShown = 0;
+    state().helpLineShown = 0;
   }
 }
 
@@ -196,7 +197,7 @@ TEST_F(StatusLines, HelpLineForOtherKinds) {
   caller().nodeNumber = 7;
   caller().pageBell = -1;
   toggleHelpLine(tp.session);
-  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(state().helpLineShown, 1);
   EXPECT_EQ(row(24),
             "7  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level");
   EXPECT_EQ(row(25),
@@ -225,7 +226,7 @@ TEST_F(StatusLines, HelpLineForPcboardEndsInColumn79) {
 TEST_F(StatusLines, HomeTwiceBringsTheStatusLinesBack) {
   toggleHelpLine(tp.session);
   toggleHelpLine(tp.session);
-  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(state().helpLineShown, 0);
   EXPECT_EQ(row(25).substr(59, 9), "HOME=Help");
 }
 
