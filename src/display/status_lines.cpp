@@ -119,7 +119,6 @@ void drawHelpLine(Session& session) {
 void countMinutes(CallerSession& c, DoorState& door, const LocalTime& now) {
   int current = minuteOfDay(now);
   if (door.doorStartMinute > current) current += kMinutesPerDay;  // started before midnight
-  c.currentMinute = static_cast<int16_t>(current);
   door.minutesInDoor = static_cast<int16_t>(current - door.doorStartMinute);
   int used = current - c.logonMinute;
   if (used < 0) used += kMinutesPerDay;

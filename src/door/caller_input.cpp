@@ -211,7 +211,6 @@ bool isPrintable(std::string_view text) {
 }
 
 void readInput(Session& session, const InputOptions& options) {
-  CallerSession& c = session.caller;
   DoorState& door = session.door;
   session.screen().setCursorVisible(true);
   door.inputText.clear();
@@ -248,7 +247,6 @@ void readInput(Session& session, const InputOptions& options) {
 
     if (in.key) {
       door.lastKeyTime = session.secondsNow();
-      c.lastKeyCode = static_cast<int16_t>(in.key->code());
       const int32_t before = session.secondsNow();
       if (handleSysopKey(session, *in.key) == SysopKeyResult::ReturnEscape) {
         door.inputText = Key::Esc.text();

@@ -120,7 +120,6 @@ struct CallerSession {
   int16_t keyboardTimeout = 0;
   int16_t statusLinesOff = 0;
   std::string bulletinName;
-  int16_t arrowKeyInput = 0, lastKeyCode = 0, currentMinute = 0;
 };
 
 // Shared conversions of the drop-file readers and writers.

@@ -158,7 +158,6 @@ namespace {
   caller.versionText = std::string(" Version ") + kProgramVersion;
   caller.gameTitle = kGameTitle;
   startDoor(session);
-  caller.arrowKeyInput = 0;
   Game game(session);
   game.play.sessionDate = dateText(session.now());
   // The game's error trap: every failure from here on ends in the error

@@ -74,20 +74,20 @@ TEST_F(StatusLines, DrawingLeavesTheSessionWindowAndCursor) {
 struct TimeCase {
   const char* name;
   int doorStart, logon, atStart, adjust, hour, minute;
-  int current, inDoor, used, left;
+  int inDoor, used, left;
 };
 
 const TimeCase kTimeCases[] = {
-    {"DoorStartedBeforeMidnight", 23 * 60 + 50, 23 * 60 + 40, 30, 0, 0, 5, 1445, 15, 25, 15},
-    {"AdjustBeyondAllowanceGivesZero", 14 * 60, 14 * 60, 30, 40, 14, 3, 843, 3, 3, 0},
-    {"LoggedOnBeforeMidnight", 10, 23 * 60 + 50, 60, 0, 0, 10, 10, 0, 20, 60},
-    {"MinusOneBecomesZero", 14 * 60, 14 * 60, 30, 5, 14, 26, 866, 26, 26, 0},
-    {"OneMinuteLeftStays", 14 * 60, 14 * 60, 30, 0, 14, 29, 869, 29, 29, 1},
-    {"NegativeAdjustGivesTime", 14 * 60, 13 * 60, 30, -10, 14, 20, 860, 20, 80, 20},
-    {"MostMinutesStay", 14 * 60, 14 * 60, 32767, 0, 14, 0, 840, 0, 0, 32767},
-    {"MoreThanTheFieldHoldsIsHeld", 14 * 60, 14 * 60, 32767, -5, 14, 0, 840, 0, 0, 32767},
-    {"MostGivenIsHeld", 14 * 60, 14 * 60, 32767, -32768, 14, 1, 841, 1, 1, 32767},
-    {"MostTakenIsZero", 14 * 60, 14 * 60, -32768, 32767, 14, 1, 841, 1, 1, 0},
+    {"DoorStartedBeforeMidnight", 23 * 60 + 50, 23 * 60 + 40, 30, 0, 0, 5, 15, 25, 15},
+    {"AdjustBeyondAllowanceGivesZero", 14 * 60, 14 * 60, 30, 40, 14, 3, 3, 3, 0},
+    {"LoggedOnBeforeMidnight", 10, 23 * 60 + 50, 60, 0, 0, 10, 0, 20, 60},
+    {"MinusOneBecomesZero", 14 * 60, 14 * 60, 30, 5, 14, 26, 26, 26, 0},
+    {"OneMinuteLeftStays", 14 * 60, 14 * 60, 30, 0, 14, 29, 29, 29, 1},
+    {"NegativeAdjustGivesTime", 14 * 60, 13 * 60, 30, -10, 14, 20, 20, 80, 20},
+    {"MostMinutesStay", 14 * 60, 14 * 60, 32767, 0, 14, 0, 0, 0, 32767},
+    {"MoreThanTheFieldHoldsIsHeld", 14 * 60, 14 * 60, 32767, -5, 14, 0, 0, 0, 32767},
+    {"MostGivenIsHeld", 14 * 60, 14 * 60, 32767, -32768, 14, 1, 1, 1, 32767},
+    {"MostTakenIsZero", 14 * 60, 14 * 60, -32768, 32767, 14, 1, 1, 1, 0},
 };
 
 class TimeTable : public StatusLines, public ::testing::WithParamInterface<TimeCase> {};
@@ -100,7 +100,6 @@ TEST_P(TimeTable, Minutes) {
   caller().timeAdjust = static_cast<int16_t>(t.adjust);
   at(t.hour, t.minute);
   updateStatus(tp.session);
-  EXPECT_EQ(caller().currentMinute, t.current);
   EXPECT_EQ(state().minutesInDoor, t.inDoor);
   EXPECT_EQ(caller().minutesUsed, t.used);
   EXPECT_EQ(caller().minutesLeft, t.left);

@@ -66,7 +66,6 @@ TEST(ReadInput, ExtendedLocalKeyActsAndAddsNothingToTheLine) {
   readInput(door.session);
   EXPECT_EQ(door.state.inputText, "c");
   EXPECT_EQ(door.c.timeAdjust, -5);
-  EXPECT_EQ(door.c.lastKeyCode, 0x4800);
 }
 
 TEST(ReadInput, LocalEscOutsideAChatDoesNothing) {
