@@ -6,6 +6,7 @@
 
 #include "dropfiles/caller_session.h"
 #include "dropfiles/door_state.h"
+#include "dropfiles/drop_file_image.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 
@@ -16,6 +17,7 @@ struct Session {
 
   CallerSession caller;
   DoorState door;  // the door's own run-time state
+  DropFileImage dropFile;  // the drop file as read, for writing it back
   Services& platform;
   std::unique_ptr<SerialPort> port;  // null while no port is open
   std::string commandLine;           // leading blanks removed, a-z upper-cased
