@@ -406,6 +406,35 @@ TEST(NumbersBeyondTheirField, AValueTheDoorChangedIsWrittenAsANumber) {
   EXPECT_EQ(linesOf(node.read("DOOR.SYS")).at(14), "2147483646");
 }
 
+// Number lines the door has no field for go back in digits, or as the BBS
+// wrote them when no field of theirs could hold the number.
+TEST(NumbersBeyondTheirField, LinesNoFieldHoldsGoBackAsDigitsOrAsRead) {
+  const struct {
+    const char* fixture;
+    const char* file;
+    void (*read)(Session&);
+    void (*write)(Session&);
+    size_t line;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo, 11, "40000", "40000"},
+      {"userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo, 11, "007", "7"},
+      {"userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo, 17, "99999999999", "99999999999"},
+      {"callinfo/CALLINFO.BBS", "CALLINFO.BBS", readCallInfo, writeCallInfo, 16, "350 K", "350"},
+      {"sfdoors/SFDOORS.DAT", "SFDOORS.DAT", readSfDoors, writeSfDoors, 8, "-3000000000", "-3000000000"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.file) + " line " + std::to_string(t.line) + " " + t.text);
+    DropNode node;
+    std::vector<std::string> lines = linesOf(readFile(kFixtures / t.fixture));
+    lines.at(t.line - 1) = t.text;
+    node.readLines(t.read, t.file, lines);
+    t.write(node.session);
+    EXPECT_EQ(linesOf(node.read(t.file)).at(t.line - 1), t.written);
+  }
+}
+
 // ---------------------------------------------------------------- USERINFO.DAT
 
 TEST(UserInfo, OverridesTheDoorSysBesideIt) {
