@@ -66,7 +66,7 @@ void drawStatusLines(Session& session, const LocalTime& now) {
   const bool corrected = c.localMode == 0 && c.errorCorrecting;
   col = printAt(screen, 24, col, kInk, kPaper,
                 "(" + c.baudRate + (corrected ? "E" : "") + ") " + c.userName);
-  const std::string title = c.programTitle + c.versionText;
+  const std::string title = session.door.programTitle + session.door.versionText;
   int titleCol = (79 - static_cast<int>(title.size())) / 2;
   if (col > titleCol) titleCol = col + 2;
   printAt(screen, 24, titleCol, kInk, kPaper, title);

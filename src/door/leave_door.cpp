@@ -17,7 +17,7 @@ namespace {
 void showFarewell(Session& session) {
   const CallerSession& c = session.caller;
   newLines(session, 1);
-  showText(session, "Thank you for using ^" + c.programTitle + "^",
+  showText(session, "Thank you for using ^" + session.door.programTitle + "^",
            {.fg = 14, .newLine = true, .centre = true, .markup = true});
   newLines(session, 1);
   showText(session, "Please wait while |" + trimmedBlanks(c.bbsName) + "| reloads.",

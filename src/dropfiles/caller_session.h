@@ -81,12 +81,11 @@ struct CallerSession {
   bool screenDisplay = false;
   int16_t printerOn = 0, pageBell = 0, callerAlarm = 0;  // -1 on, 0 off
 
-  // Door session.
+  // The drop file's path and the door configuration's BBS name; the sysop's
+  // lines 6 and 7 of sysop.cfg, which the settings keep here.
   std::string dropFilePath, bbsName;
-  std::string programTitle, gameTitle, versionText;
   int16_t keyboardTimeout = 0;
   int16_t statusLinesOff = 0;
-  std::string bulletinName;
 };
 
 // Shared conversions of the drop-file readers and writers.

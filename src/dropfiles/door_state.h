@@ -8,6 +8,11 @@
 namespace varra {
 
 struct DoorState {
+  // The program's name and version as shown, the game's file-name stem, and
+  // the top-ten bulletin named by its data file.
+  std::string programTitle, gameTitle, versionText;
+  std::string bulletinName;
+
   // Screen and input.
   std::string inputText;
   int16_t cursorRow = 1, cursorCol = 1;

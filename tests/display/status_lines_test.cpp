@@ -24,8 +24,8 @@ class StatusLines : public ::testing::Test {
     c.nodeNumber = 1;
     c.errorCorrecting = true;
     c.userName = "JOHN DOE";
-    c.programTitle = "Varra!";
-    c.versionText = " v1.40";
+    state().programTitle = "Varra!";
+    state().versionText = " v1.40";
     c.logonTime = "13:45";
     c.logonMinute = 13 * 60 + 45;
     state().doorStartMinute = 14 * 60;

@@ -22,7 +22,7 @@ struct DoorSession : TestPlatform {
     state.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
     c.logonMinute = state.doorStartMinute;
     c.dropFileKind = kGtUserBbs;  // nothing is written back on leaving
-    c.programTitle = "Varra!";
+    state.programTitle = "Varra!";
     c.bbsName = "The Board";
     c.statusLinesOff = 1;
   }

@@ -63,7 +63,7 @@ TEST_F(HostileNamesTest, ANameCannotForgeTheAllTimeHigh) {
 }
 
 TEST_F(HostileNamesTest, LastMonthsTopKeepsItsWholeNameThroughTheTopTen) {
-  platform.session.caller.gameTitle = "Varra!";
+  platform.session.door.gameTitle = "Varra!";
   platform.session.caller.userName = "\"SLICK\" JOE";
   addTopTenScore(platform.session, 1200);
   EXPECT_EQ(readFile("Varra!.BUL").find('"'), std::string::npos);
