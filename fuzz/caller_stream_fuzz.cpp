@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   varra::CallerSession& c = p.session.caller;
   c.keyboardTimeout = 300;
   c.minutesLeftAtStart = c.minutesLeft = 60;
-  c.programTitle = "Varra!";
+  p.session.door.programTitle = "Varra!";
   c.bbsName = "The Board";
   c.userName = "JOHN DOE";
   c.dropFileKind = varra::kGtUserBbs;  // nothing is written back on leaving

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 4) commandLine += " *";
   if (options & 8) commandLine += " %IRQ%";
   p.session.commandLine = commandLine;
-  p.session.caller.programTitle = "Varra!";
+  p.session.door.programTitle = "Varra!";
   varra::fuzzing::writeBytes(p.path("VARRA.CFG"), varra::fuzzing::viewOf(data + 1, size - 1));
   varra::fuzzing::untilProgramEnd([&] { varra::startDoor(p.session); });
   varra::fuzzing::checkRendered(std::nullopt, p.screen);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.minutesLeftAtStart = c.minutesLeft = 60;
   c.statusLinesOff = 1;
   c.screenDisplay = true;
-  c.programTitle = "Varra!";
+  p.session.door.programTitle = "Varra!";
   if (options & 4) c.localMode = 1;
   varra::fuzzing::writeBytes(p.path("HANG1.DAT"), varra::fuzzing::viewOf(data + 1, size - 1));
   const std::string key = (options >> 3) % 4 == 3 ? "E" : "\r";

@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file = varra::fuzzing::viewOf(data + 4, size - 4);
   varra::fuzzing::FuzzPlatform p;
   varra::CallerSession& c = p.session.caller;
-  c.programTitle = c.gameTitle = "Varra!";
+  varra::DoorState& door = p.session.door;
+  door.programTitle = door.gameTitle = "Varra!";
   c.userName = "JOHN DOE";
-  const std::string dataFile = varra::topTenDataFileName(c.gameTitle);
+  const std::string dataFile = varra::topTenDataFileName(door.gameTitle);
   varra::fuzzing::writeBytes(p.path(dataFile), file);
 
   varra::fuzzing::untilProgramEnd([&] {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         finding("a top-ten entry changes through its data line");
     }
     // The bulletins go where line 1 says: only a place in the game directory.
-    if (!p.inside(c.bulletinName) || !p.inside(varra::colourBulletinName(c.bulletinName))) return;
+    if (!p.inside(door.bulletinName) || !p.inside(varra::colourBulletinName(door.bulletinName))) return;
     varra::addTopTenScore(p.session, score);
     varra::TopTenTable expected = before;
     varra::placeTopTenScore(expected, varra::properCaseName(c.userName), score);

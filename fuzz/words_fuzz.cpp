@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.keyboardTimeout = 300;
   c.minutesLeftAtStart = c.minutesLeft = 60;
   c.statusLinesOff = 1;
-  c.programTitle = c.gameTitle = "Varra!";
+  varra::DoorState& door = p.session.door;
+  door.programTitle = door.gameTitle = "Varra!";
   c.userName = "JOHN DOE";
   varra::fuzzing::writeBytes(p.path(varra::kWordFile), parts[0]);
 

@@ -133,18 +133,18 @@ std::string bulletinNameFromLine(const std::string& line) {
 
 std::string readTable(Session& session, TopTenTable& table, int& step) {
   const Files& files = session.files();
-  const std::string dataFile = topTenDataFileName(session.caller.gameTitle);
+  const std::string dataFile = topTenDataFileName(session.door.gameTitle);
   step = toptenstep::DeleteShort;
   // A short file (an emptied one among them) is written afresh, as a missing one is.
   const bool afresh = !files.exists(dataFile) || files.size(dataFile) < kMinimumDataFileBytes;
   step = toptenstep::Create;
-  if (afresh) files.writeLines(dataFile, newDataFileLines(session.caller.gameTitle));
+  if (afresh) files.writeLines(dataFile, newDataFileLines(session.door.gameTitle));
   step = toptenstep::Read;
   const std::vector<std::string> lines = files.readLines(dataFile);
   if (lines.size() < kDataFileLines) {
     throw PlatformError(errnum::InputPastEnd, dataFile + ": fewer than 11 lines");
   }
-  session.caller.bulletinName = bulletinNameFromLine(lines[0]);
+  session.door.bulletinName = bulletinNameFromLine(lines[0]);
   // Names are taken as stored names: a hand-edited or older file passes no
   // control byte on to the bulletins.
   for (size_t i = 0; i < table.entries.size(); ++i) {
@@ -162,7 +162,7 @@ void writeFiles(Session& session, const std::string& dataFile, const std::string
   step = toptenstep::Write;
   const Files& files = session.files();
   const LocalTime at = session.now();
-  const std::string& title = session.caller.programTitle;
+  const std::string& title = session.door.programTitle;
   files.writeLines(bulletinName, plainBulletinLines(table, title, at));
   files.writeLines(dataFile, topTenDataLines(bulletinName, table));
   files.writeLines(colourBulletinName(bulletinName), colourBulletinLines(table, title, at));
@@ -249,7 +249,7 @@ std::string loadTopTen(Session& session, TopTenTable& table) {
   int step = 0;
   return reportedAtStep(session, step, [&] {
     const FileLock lock =
-        lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
+        lockTopTen(session, topTenDataFileName(session.door.gameTitle), step);
     return readTable(session, table, step);
   });
 }
@@ -267,12 +267,12 @@ void addTopTenScore(Session& session, int32_t score) {
   int step = 0;
   reportedAtStep(session, step, [&] {
     const FileLock lock =
-        lockTopTen(session, topTenDataFileName(session.caller.gameTitle), step);
+        lockTopTen(session, topTenDataFileName(session.door.gameTitle), step);
     TopTenTable table;
     const std::string dataFile = readTable(session, table, step);
     // The data file's names are read back as items when the month ends.
     placeTopTenScore(table, storedName(properCaseName(session.caller.userName)), score);
-    writeFiles(session, dataFile, session.caller.bulletinName, table, step);
+    writeFiles(session, dataFile, session.door.bulletinName, table, step);
   });
 }
 

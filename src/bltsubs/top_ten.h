@@ -31,7 +31,7 @@ inline constexpr int Read = 304;
 inline constexpr int Write = 322;
 }  // namespace toptenstep
 
-// Fills table and session.caller.bulletinName (the file part of line 1) from
+// Fills table and session.door.bulletinName (the file part of line 1) from
 // the data file (created first when missing or shorter than 10 bytes);
 // returns the data file's name.
 std::string loadTopTen(Session& session, TopTenTable& table);

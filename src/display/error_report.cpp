@@ -54,11 +54,6 @@ void showReport(LocalScreen& screen, int number) {
   screen.write("  Aborting.......\r\n");
 }
 
-std::string errorLine(std::string_view stepLabel, int number, int step, const LocalTime& at) {
-  return "Vestibule: ERROR # " + signedNumberText(number) + std::string(stepLabel) +
-         signedNumberText(step) + " ON " + dateText(at) + " AT " + timeText(at);
-}
-
 }  // namespace
 
 std::string errorMessage(int number) {
@@ -69,11 +64,8 @@ std::string errorMessage(int number) {
 }
 
 std::string errorReportLine(int number, int step, const LocalTime& at) {
-  return errorLine(" in Line", number, step, at);
-}
-
-std::string pendingErrorLine(int number, int step, const LocalTime& at) {
-  return errorLine(" AT LINE ", number, step, at);
+  return "Vestibule: ERROR # " + signedNumberText(number) + " in Line" + signedNumberText(step) + " ON " +
+         dateText(at) + " AT " + timeText(at);
 }
 
 void drawLargeError(LocalScreen& screen) {

@@ -12,9 +12,8 @@ inline constexpr const char* kErrorFile = "VESTIB.ERR";
 
 // The message of an error number ("Undefined error" when unknown).
 std::string errorMessage(int number);
-// The two VESTIB.ERR line forms, without the CR LF.
+// The VESTIB.ERR line, without the CR LF.
 std::string errorReportLine(int number, int step, const LocalTime& at);
-std::string pendingErrorLine(int number, int step, const LocalTime& at);
 // Number as written in the game's text lines: sign position, digits, one blank.
 std::string signedNumberText(long long value);
 // Digits in groups of three: 1234567 gives "1,234,567"; 0 gives "0".

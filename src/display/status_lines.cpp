@@ -32,7 +32,7 @@ void endBottomRows(Session& session) {
   LocalScreen& screen = session.screen();
   screen.setWindow(1, 23);
   screen.setColours(15, 0);
-  screen.placeCursor(session.caller.cursorRow, session.caller.cursorCol);
+  screen.placeCursor(session.door.cursorRow, session.door.cursorCol);
   screen.setCursorVisible(true);
 }
 
@@ -66,7 +66,7 @@ void drawStatusLines(Session& session, const LocalTime& now) {
   const bool corrected = c.localMode == 0 && c.errorCorrecting;
   col = printAt(screen, 24, col, kInk, kPaper,
                 "(" + c.baudRate + (corrected ? "E" : "") + ") " + c.userName);
-  const std::string title = c.programTitle + c.versionText;
+  const std::string title = session.door.programTitle + session.door.versionText;
   int titleCol = (79 - static_cast<int>(title.size())) / 2;
   if (col > titleCol) titleCol = col + 2;
   printAt(screen, 24, titleCol, kInk, kPaper, title);
@@ -116,26 +116,26 @@ void drawHelpLine(Session& session) {
 }
 
 // The time bookkeeping of updateStatus.
-void countMinutes(CallerSession& c, const LocalTime& now) {
+void countMinutes(CallerSession& c, DoorState& door, const LocalTime& now) {
   int current = minuteOfDay(now);
-  if (c.doorStartMinute > current) current += kMinutesPerDay;  // started before midnight
-  c.currentMinute = static_cast<int16_t>(current);
-  c.minutesInDoor = static_cast<int16_t>(current - c.doorStartMinute);
+  if (door.doorStartMinute > current) current += kMinutesPerDay;  // started before midnight
+  door.minutesInDoor = static_cast<int16_t>(current - door.doorStartMinute);
   int used = current - c.logonMinute;
   if (used < 0) used += kMinutesPerDay;
   c.minutesUsed = static_cast<int16_t>(used);
-  c.minutesLeft = heldMinutes(c.minutesLeftAtStart - c.timeAdjust - c.minutesInDoor);
+  c.minutesLeft = heldMinutes(c.minutesLeftAtStart - c.timeAdjust - door.minutesInDoor);
 }
 
 }  // namespace
 
 void updateStatus(Session& session) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   const LocalTime now = session.now();
-  countMinutes(c, now);
+  countMinutes(c, session.door, now);
 
   if (!c.screenDisplay || c.statusLinesOff != 0) return;
-  c.helpLineShown = 0;
+  door.helpLineShown = 0;
   beginBottomRows(session.screen());
   drawStatusLines(session, now);
   endBottomRows(session);
@@ -145,8 +145,9 @@ void updateStatus(Session& session) {
 // holds, so that taking time back after that acts at once.
 void adjustTime(Session& session, int minutesTaken) {
   CallerSession& c = session.caller;
-  countMinutes(c, session.now());
-  const int mostGiven = c.minutesLeftAtStart - c.minutesInDoor - std::numeric_limits<int16_t>::max();
+  DoorState& door = session.door;
+  countMinutes(c, session.door, session.now());
+  const int mostGiven = c.minutesLeftAtStart - door.minutesInDoor - std::numeric_limits<int16_t>::max();
   const int adjust = std::max<int>(c.timeAdjust, mostGiven) + minutesTaken;
   c.timeAdjust = static_cast<int16_t>(std::clamp<int>(std::max(adjust, mostGiven),
                                                       std::numeric_limits<int16_t>::min(),
@@ -156,14 +157,15 @@ void adjustTime(Session& session, int minutesTaken) {
 
 void toggleHelpLine(Session& session) {
   CallerSession& c = session.caller;
-  if (c.helpLineShown == 0) {
-    c.helpLineShown = 1;
+  DoorState& door = session.door;
+  if (door.helpLineShown == 0) {
+    door.helpLineShown = 1;
     if (!c.screenDisplay || c.statusLinesOff != 0) return;
     beginBottomRows(session.screen());
     drawHelpLine(session);
     endBottomRows(session);
   } else {
-    c.helpLineShown = 0;
+    door.helpLineShown = 0;
     if (c.screenDisplay) updateStatus(session);
   }
 }

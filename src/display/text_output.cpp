@@ -163,43 +163,45 @@ ColourSequence colourSequence(const CallerSession& caller, int fg, int bg) {
 
 void showText(Session& session, std::string_view text, const TextOptions& options) {
   CallerSession& c = session.caller;
-  if (options.row != 0) c.cursorRow = static_cast<int16_t>(options.row);
-  if (options.col != 0) c.cursorCol = static_cast<int16_t>(options.col);
+  DoorState& door = session.door;
+  if (options.row != 0) door.cursorRow = static_cast<int16_t>(options.row);
+  if (options.col != 0) door.cursorCol = static_cast<int16_t>(options.col);
 
   const std::string baseSequence = sequence(c, options.fg, options.bg, options.blink);
   Rendering rendering(baseSequence, withCase(text, options.letterCase));
-  if (options.markup && c.markupSuppressed == 0) rendering.renderCodes(c, options.bg, baseSequence);
+  if (options.markup && door.markupSuppressed == 0) rendering.renderCodes(c, options.bg, baseSequence);
   const std::string plain = rendering.plain();
 
-  c.cursorRow = clamped(c.cursorRow, 1, kLastRow);
-  c.cursorCol = clamped(c.cursorCol, 1, kLastCol);
+  door.cursorRow = clamped(door.cursorRow, 1, kLastRow);
+  door.cursorCol = clamped(door.cursorCol, 1, kLastCol);
   if (options.centre && plain.size() <= 80) {
-    c.cursorCol = static_cast<int16_t>(std::max<int>(1, (80 - static_cast<int>(plain.size())) / 2));
+    door.cursorCol = static_cast<int16_t>(std::max<int>(1, (80 - static_cast<int>(plain.size())) / 2));
   }
 
   std::string out;
   if (c.ansiEnabled) {
-    out = std::string(1, kEsc) + "[" + std::to_string(c.cursorRow) + ";" +
-          std::to_string(c.cursorCol) + "f" + (c.graphics ? rendering.colour() : plain) +
+    out = std::string(1, kEsc) + "[" + std::to_string(door.cursorRow) + ";" +
+          std::to_string(door.cursorCol) + "f" + (c.graphics ? rendering.colour() : plain) +
           std::string(kNormalColours);
   } else {
     out = plain;
   }
   if (c.screenDisplay) {
-    session.screen().placeCursor(c.cursorRow, c.cursorCol);
+    session.screen().placeCursor(door.cursorRow, door.cursorCol);
     session.screen().write(out);
   }
   if (c.localMode == 0) session.send(options.bell ? out + '\a' : out);
 
-  c.cursorCol = clamped(c.cursorCol + static_cast<int>(std::min<std::size_t>(plain.size(), 80)), 1,
+  door.cursorCol = clamped(door.cursorCol + static_cast<int>(std::min<std::size_t>(plain.size(), 80)), 1,
                         kLastCol);
   if (options.newLine) newLines(session, 1);
   session.screen().setColours(15, 0);
-  c.markupSuppressed = 0;
+  door.markupSuppressed = 0;
 }
 
 void newLines(Session& session, int count) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   if (count < 1) return;
   LocalScreen& screen = session.screen();
   for (int i = 0; i < count; ++i) {
@@ -208,19 +210,20 @@ void newLines(Session& session, int count) {
       if (screen.windowTop() != 1 || screen.windowBottom() != kLastRow) screen.setWindow(1, kLastRow);
       screen.newLine();
     }
-    if (++c.cursorRow > kLastRow) {
+    if (++door.cursorRow > kLastRow) {
       // The caller's screen scrolled; a lone CR as the last input already moved it.
-      if (c.localMode == 0 && c.inputText != "\r") session.send("\r\n");
-      c.cursorRow = kLastRow;
+      if (c.localMode == 0 && door.inputText != "\r") session.send("\r\n");
+      door.cursorRow = kLastRow;
     }
   }
-  c.cursorCol = 1;
+  door.cursorCol = 1;
 }
 
 void clearScreen(Session& session, int bg) {
   CallerSession& c = session.caller;
-  c.cursorRow = 1;
-  c.cursorCol = 1;
+  DoorState& door = session.door;
+  door.cursorRow = 1;
+  door.cursorCol = 1;
   if (bg > 31) {
     bg = 0;
   } else if (bg >= 8) {
@@ -247,6 +250,7 @@ void clearScreen(Session& session, int bg) {
 
 void clearToEndOfLine(Session& session, int row, int col, int bg) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
   const std::string erase = colourSequence(c, 15, bg).joined() + "\x1b[0K";
   if (c.screenDisplay) {
@@ -260,7 +264,7 @@ void clearToEndOfLine(Session& session, int row, int col, int bg) {
     session.send(erase);
   }
   showText(session, "", {.fg = 0});
-  session.screen().placeCursor(c.cursorRow, c.cursorCol);
+  session.screen().placeCursor(door.cursorRow, door.cursorCol);
 }
 
 }  // namespace varra

@@ -49,12 +49,13 @@ std::optional<std::string> offeredCharacter(const PassInput& in) {
 PassInput takeInput(Session& session) {
   PassInput in;
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   // Killed or hung up by the BBS: the same way out as a lost carrier, also
   // for a session without a port.
   checkCaller(session);
   if (c.localMode == 0 && session.port) {
     in.remote = session.port->receiveByte();
-    if (c.useFossil && in.remote == '*') in.remote = 0;
+    if (door.useFossil && in.remote == '*') in.remote = 0;
     in.moreReceived = session.port->inputBuffered();
   }
   in.key = session.platform.keyboard.readKey();
@@ -66,36 +67,36 @@ PassInput takeInput(Session& session) {
 class LineEditor {
  public:
   LineEditor(Session& session, const InputOptions& options)
-      : session_(session), c_(session.caller), options_(options), startCol_(c_.cursorCol) {}
+      : session_(session), c_(session.caller), options_(options), startCol_(session_.door.cursorCol) {}
 
   void backspace() {
-    if (!c_.inputText.empty()) {
+    if (!session_.door.inputText.empty()) {
       eraseLeft();
-      c_.inputText.pop_back();
-      session_.screen().placeCursor(c_.cursorRow, c_.cursorCol);
+      session_.door.inputText.pop_back();
+      session_.screen().placeCursor(session_.door.cursorRow, session_.door.cursorCol);
     }
-    if (c_.inputText.empty() && !segments_.empty()) {
-      c_.inputText = segments_.back();
+    if (session_.door.inputText.empty() && !segments_.empty()) {
+      session_.door.inputText = segments_.back();
       segments_.pop_back();
-      segmentLength_ -= c_.inputText.size();
+      segmentLength_ -= session_.door.inputText.size();
       const int lineStart = segments_.empty() ? startCol_ : 1;
-      c_.cursorCol = static_cast<int16_t>(static_cast<int>(c_.inputText.size()) + lineStart);
-      c_.cursorRow = static_cast<int16_t>(c_.cursorRow - 1);
+      session_.door.cursorCol = static_cast<int16_t>(static_cast<int>(session_.door.inputText.size()) + lineStart);
+      session_.door.cursorRow = static_cast<int16_t>(session_.door.cursorRow - 1);
       showText(session_, "");
     }
   }
 
   // A printable character typed; true when the line is complete.
   bool type(const std::string& ch) {
-    c_.lastKeyTime = session_.secondsNow();
-    c_.markupSuppressed = 1;
+    session_.door.lastKeyTime = session_.secondsNow();
+    session_.door.markupSuppressed = 1;
     if (options_.maxLength > 0 && !options_.returnAtMax && held() >= size_t(options_.maxLength)) {
       showText(session_, "", {.bell = true});
       return false;
     }
     if (options_.echo) showText(session_, ch, {.fg = options_.echoFg, .bg = options_.echoBg});
-    c_.markupSuppressed = 0;
-    c_.inputText += ch;
+    session_.door.markupSuppressed = 0;
+    session_.door.inputText += ch;
     wrap();
     return options_.maxLength > 0 && options_.returnAtMax && held() >= size_t(options_.maxLength);
   }
@@ -103,11 +104,11 @@ class LineEditor {
   std::string whole() const {
     std::string line;
     for (const std::string& segment : segments_) line += segment;
-    return line + c_.inputText;
+    return line + session_.door.inputText;
   }
 
  private:
-  size_t held() const { return c_.inputText.size() + segmentLength_; }
+  size_t held() const { return session_.door.inputText.size() + segmentLength_; }
 
   // The local screen reports where the erase left its cursor. Without the
   // local display the same move is worked out here, so that the caller's
@@ -115,13 +116,13 @@ class LineEditor {
   void eraseLeft() {
     if (c_.screenDisplay) {
       const ScreenPosition at = session_.screen().eraseLeft();
-      c_.cursorRow = static_cast<int16_t>(at.row);
-      c_.cursorCol = static_cast<int16_t>(at.col);
-    } else if (c_.cursorCol > 1) {
-      c_.cursorCol = static_cast<int16_t>(c_.cursorCol - 1);
-    } else if (c_.cursorRow > 1) {
-      c_.cursorRow = static_cast<int16_t>(c_.cursorRow - 1);
-      c_.cursorCol = kLastCol;
+      session_.door.cursorRow = static_cast<int16_t>(at.row);
+      session_.door.cursorCol = static_cast<int16_t>(at.col);
+    } else if (session_.door.cursorCol > 1) {
+      session_.door.cursorCol = static_cast<int16_t>(session_.door.cursorCol - 1);
+    } else if (session_.door.cursorRow > 1) {
+      session_.door.cursorRow = static_cast<int16_t>(session_.door.cursorRow - 1);
+      session_.door.cursorCol = kLastCol;
     }
     if (c_.localMode == 0) session_.send("\b \b");
   }
@@ -130,19 +131,19 @@ class LineEditor {
   // never moves the cursor, so it never wraps; after 20 wraps the line runs
   // on like a line without blanks.
   void wrap() {
-    if (!options_.echo || c_.cursorCol < kLastCol || segments_.size() >= kMaxSegments) return;
-    const size_t blank = c_.inputText.rfind(' ');
+    if (!options_.echo || session_.door.cursorCol < kLastCol || segments_.size() >= kMaxSegments) return;
+    const size_t blank = session_.door.inputText.rfind(' ');
     if (blank == std::string::npos) return;
-    const std::string tail = c_.inputText.substr(blank + 1);
-    segments_.push_back(c_.inputText.substr(0, blank + 1));
+    const std::string tail = session_.door.inputText.substr(blank + 1);
+    segments_.push_back(session_.door.inputText.substr(0, blank + 1));
     segmentLength_ += blank + 1;
-    c_.cursorCol = static_cast<int16_t>(c_.cursorCol - static_cast<int>(tail.size()));
-    c_.markupSuppressed = 1;
+    session_.door.cursorCol = static_cast<int16_t>(session_.door.cursorCol - static_cast<int>(tail.size()));
+    session_.door.markupSuppressed = 1;
     showText(session_, std::string(tail.size(), ' '),
              {.fg = options_.echoFg, .bg = options_.echoBg, .newLine = true, .markup = true});
-    c_.markupSuppressed = 1;
+    session_.door.markupSuppressed = 1;
     showText(session_, tail, {.fg = options_.echoFg, .bg = options_.echoBg, .markup = true});
-    c_.inputText = tail;
+    session_.door.inputText = tail;
   }
 
   Session& session_;
@@ -192,13 +193,13 @@ int32_t secondsUntilDue(const Session& session, int32_t now, int32_t start, int3
 }
 
 void endOfInput(Session& session, const LineEditor& editor) {
-  CallerSession& c = session.caller;
-  if (c.skipNextNewLine == 1) {
-    c.skipNextNewLine = 0;
+  DoorState& door = session.door;
+  if (door.skipNextNewLine == 1) {
+    door.skipNextNewLine = 0;
   } else {
     newLines(session, 1);
   }
-  c.inputText = editor.whole();
+  door.inputText = editor.whole();
 }
 
 }  // namespace
@@ -210,11 +211,11 @@ bool isPrintable(std::string_view text) {
 }
 
 void readInput(Session& session, const InputOptions& options) {
-  CallerSession& c = session.caller;
+  DoorState& door = session.door;
   session.screen().setCursorVisible(true);
-  c.inputText.clear();
+  door.inputText.clear();
   int32_t start = session.secondsNow();
-  c.lastKeyTime = start;
+  door.lastKeyTime = start;
   showText(session, options.prompt,
            {.fg = options.promptFg,
             .bg = options.promptBg,
@@ -245,11 +246,10 @@ void readInput(Session& session, const InputOptions& options) {
     }
 
     if (in.key) {
-      c.lastKeyTime = session.secondsNow();
-      c.lastKeyCode = static_cast<int16_t>(in.key->code());
+      door.lastKeyTime = session.secondsNow();
       const int32_t before = session.secondsNow();
       if (handleSysopKey(session, *in.key) == SysopKeyResult::ReturnEscape) {
-        c.inputText = Key::Esc.text();
+        door.inputText = Key::Esc.text();
         return;
       }
       // A chat or shell is not the caller's time to answer.
@@ -258,7 +258,7 @@ void readInput(Session& session, const InputOptions& options) {
     }
 
     if (options.timeLimit != 0 && session.secondsNow() - start > std::abs(options.timeLimit)) {
-      c.inputText = "-1";
+      door.inputText = "-1";
       return;
     }
     if (in.any() || in.moreReceived) continue;
@@ -274,34 +274,34 @@ void readInput(Session& session, const InputOptions& options) {
 }
 
 void waitForEnter(Session& session) {
-  CallerSession& c = session.caller;
-  if (c.cursorRow == 23) newLines(session, 1);
-  const int16_t row = c.cursorRow, col = c.cursorCol;
+  DoorState& door = session.door;
+  if (door.cursorRow == 23) newLines(session, 1);
+  const int16_t row = door.cursorRow, col = door.cursorCol;
   clearToEndOfLine(session, 23, 1, 0);
   showText(session, " Press (%}ENTER}) to Continue ",
            {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
-  c.skipNextNewLine = 1;
+  door.skipNextNewLine = 1;
   readInput(session, {.maxLength = 80, .echoFg = 0, .returnAtMax = false, .echo = false});
   clearToEndOfLine(session, 23, 1, 0);
-  c.cursorRow = row;
-  c.cursorCol = col;
+  door.cursorRow = row;
+  door.cursorCol = col;
 }
 
 void waitForEnterOrExit(Session& session) {
-  CallerSession& c = session.caller;
-  if (c.cursorRow == 23) {
+  DoorState& door = session.door;
+  if (door.cursorRow == 23) {
     newLines(session, 1);
   } else {
     clearToEndOfLine(session, 23, 1, 0);
   }
-  const int16_t row = c.cursorRow, col = c.cursorCol;
+  const int16_t row = door.cursorRow, col = door.cursorCol;
   showText(session, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
            {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
-  c.skipNextNewLine = 1;
+  door.skipNextNewLine = 1;
   readInput(session, {.echo = false});
   clearToEndOfLine(session, 23, 1, 0);
-  c.cursorRow = row;
-  c.cursorCol = col;
+  door.cursorRow = row;
+  door.cursorCol = col;
 }
 
 void pauseSeconds(Session& session, int seconds) {

@@ -1,7 +1,7 @@
 #pragma once
 // Every key the game receives: from the caller's port or the local keyboard,
 // with echo, editing, wrapping, time limits, the session guards and the
-// sysop keys. The result is left in session.caller.inputText.
+// sysop keys. The result is left in session.door.inputText.
 #include <cstdint>
 #include <string_view>
 

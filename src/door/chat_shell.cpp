@@ -25,16 +25,16 @@ struct Interrupted {
   std::string inputText;
 };
 
-Interrupted interrupted(const CallerSession& c) { return Interrupted{c.cursorRow, c.cursorCol, c.inputText}; }
+Interrupted interrupted(const DoorState& door) { return Interrupted{door.cursorRow, door.cursorCol, door.inputText}; }
 
 // Both screens as they were, both cursors back, the input as it was.
 void resume(Session& session, const ScreenCopy& copy, const Interrupted& before) {
-  CallerSession& c = session.caller;
+  DoorState& door = session.door;
   repaintScreen(session, copy);
-  c.cursorRow = before.row;
-  c.cursorCol = before.col;
+  door.cursorRow = before.row;
+  door.cursorCol = before.col;
   showText(session, "");
-  c.inputText = before.inputText;
+  door.inputText = before.inputText;
 }
 
 }  // namespace
@@ -71,31 +71,32 @@ void repaintScreen(Session& session, const ScreenCopy& copy) {
 
 void runChat(Session& session) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   const bool displayBefore = c.screenDisplay;
   c.screenDisplay = true;
   const ScreenCopy copy = saveScreen(session.screen());
-  const Interrupted before = interrupted(c);
+  const Interrupted before = interrupted(door);
 
   clearScreen(session, 0);
   const LocalTime start = session.now();
   showText(session, "Sysop CHAT active at " + hoursAndMinutes(start), {.newLine = true});
-  c.chatActive = 1;
-  c.cursorRow = 3;
-  c.cursorCol = 1;
+  door.chatActive = 1;
+  door.cursorRow = 3;
+  door.cursorCol = 1;
   for (;;) {
-    session.screen().placeCursor(c.cursorRow, c.cursorCol);
-    if (c.inputText == Key::Esc.text()) break;
+    session.screen().placeCursor(door.cursorRow, door.cursorCol);
+    if (door.inputText == Key::Esc.text()) break;
     readInput(session, {.maxLength = 0});
   }
 
-  c.inputText.clear();
+  door.inputText.clear();
   newLines(session, 2);
   const LocalTime end = session.now();
   showText(session, "Sysop CHAT ended at " + hoursAndMinutes(end), {.newLine = true});
   // The caller gets the chat time back (across midnight the count is negative).
   adjustTime(session, -(minuteOfDay(end) - minuteOfDay(start)));
 
-  c.chatActive = 0;
+  door.chatActive = 0;
   c.screenDisplay = displayBefore;
   if (!displayBefore) {
     LocalScreen& screen = session.screen();
@@ -108,17 +109,17 @@ void runChat(Session& session) {
 }
 
 void runDosShell(Session& session) {
-  CallerSession& c = session.caller;
+  DoorState& door = session.door;
   const ScreenCopy copy = saveScreen(session.screen());
-  const Interrupted before = interrupted(c);
+  const Interrupted before = interrupted(door);
 
   newLines(session, 1);
   // At a "Press (ENTER)" prompt the notice lands on the prompt's row. The
   // sysop's screen blanks that row first, so that the notice stands alone
   // there; the caller's line gets the bytes it always has.
-  session.screen().placeCursor(c.cursorRow, 1);
+  session.screen().placeCursor(door.cursorRow, 1);
   session.screen().write("\x1b[2K");
-  session.screen().placeCursor(c.cursorRow, c.cursorCol);
+  session.screen().placeCursor(door.cursorRow, door.cursorCol);
   showText(session, "Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
   newLines(session, 1);
   LocalScreen& screen = session.screen();
@@ -127,7 +128,7 @@ void runDosShell(Session& session) {
   session.platform.shell.runInteractiveShell();
   screen.clearWindow();
   // Time in the shell is not the caller's idleness.
-  c.lastKeyTime = session.secondsNow();
+  door.lastKeyTime = session.secondsNow();
 
   clearScreen(session, 0);
   newLines(session, 2);

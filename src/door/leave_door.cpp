@@ -1,5 +1,5 @@
 // The orderly end of every session: goodbye, the drop file handed back to
-// the BBS in its own format, a pending error recorded, the line given back.
+// the BBS in its own format, the line given back.
 #include "door/leave_door.h"
 
 #include "display/error_report.h"
@@ -17,7 +17,7 @@ namespace {
 void showFarewell(Session& session) {
   const CallerSession& c = session.caller;
   newLines(session, 1);
-  showText(session, "Thank you for using ^" + c.programTitle + "^",
+  showText(session, "Thank you for using ^" + session.door.programTitle + "^",
            {.fg = 14, .newLine = true, .centre = true, .markup = true});
   newLines(session, 1);
   showText(session, "Please wait while |" + trimmedBlanks(c.bbsName) + "| reloads.",
@@ -48,16 +48,6 @@ void writeDropFile(Session& session) {
   reportedAtStep(session, 0, [&] { format->write(session); });
 }
 
-void recordPendingError(Session& session) {
-  const PendingError& pending = session.pendingError;
-  if (pending.number == 0) return;
-  try {
-    session.files().append(kErrorFile, pendingErrorLine(pending.number, pending.step, session.now()) + "\r\n");
-  } catch (const PlatformError&) {
-    // The error file itself failing is not reported again.
-  }
-}
-
 }  // namespace
 
 void leaveDoor(Session& session, std::string_view mode) {
@@ -69,7 +59,6 @@ void leaveDoor(Session& session, std::string_view mode) {
     if (upperCasedAscii(mode) == "Y") showFarewell(session);
     writeDropFile(session);
   }
-  recordPendingError(session);
   if (session.caller.localMode == 0 && session.port) {
     session.port->closePort();
     session.port.reset();

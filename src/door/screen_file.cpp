@@ -28,8 +28,8 @@ bool movesCursor(const std::string& line) {
   });
 }
 
-void setCursorRow(CallerSession& c, size_t row) {
-  c.cursorRow = static_cast<int16_t>(std::clamp<size_t>(row, 1, kLastRow));
+void setCursorRow(DoorState& door, size_t row) {
+  door.cursorRow = static_cast<int16_t>(std::clamp<size_t>(row, 1, kLastRow));
 }
 
 void sendWhole(Session& session, const std::vector<std::string>& lines) {
@@ -38,11 +38,12 @@ void sendWhole(Session& session, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) joined += line;
   if (c.screenDisplay) session.screen().write(joined + "\r\n");
   if (c.localMode == 0) session.send(joined + '\0');
-  setCursorRow(c, lines.size());
+  setCursorRow(session.door, lines.size());
 }
 
 void sendPaged(Session& session, const std::vector<std::string>& lines) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   int lineCount = 1;
   for (const std::string& line : lines) {
     if (c.screenDisplay) {
@@ -50,11 +51,11 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
       session.screen().write(line + "\r\n");
     }
     if (c.localMode == 0) session.send(line + std::string("\0\r\n", 3));
-    setCursorRow(c, c.cursorRow + 1);
-    c.cursorCol = 1;
+    setCursorRow(door, door.cursorRow + 1);
+    door.cursorCol = 1;
     if (++lineCount == kPageLines + 1) {
       waitForEnterOrExit(session);
-      if (upperCasedAscii(c.inputText) == "E") return;
+      if (upperCasedAscii(door.inputText) == "E") return;
       lineCount = 1;
       clearScreen(session, 0);
     }

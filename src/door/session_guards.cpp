@@ -84,14 +84,15 @@ void refreshPort(Session& session) {
 
 void checkSessionGuards(Session& session) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   const int32_t now = session.secondsNow();
-  if (c.lastKeyTime < 1) c.lastKeyTime = now;
+  if (door.lastKeyTime < 1) door.lastKeyTime = now;
   // Negative after midnight: neither the timeout nor the refresh fires until
   // the next key.
-  const int32_t idleSeconds = now - c.lastKeyTime;
+  const int32_t idleSeconds = now - door.lastKeyTime;
   if (idleSeconds > c.keyboardTimeout) keyboardTimeout(session);
   if (c.minutesLeft < 2) timeExpired(session);
-  session.screen().placeCursor(c.cursorRow, c.cursorCol);
+  session.screen().placeCursor(door.cursorRow, door.cursorCol);
   if (refreshApplies(session) && inRefreshWindow(idleSeconds)) refreshPort(session);
 }
 
@@ -102,15 +103,16 @@ std::optional<int32_t> secondsUntilToday(int32_t now, int64_t target) {
 
 std::optional<int32_t> secondsUntilGuardDue(const Session& session, int32_t now) {
   const CallerSession& c = session.caller;
+  const DoorState& door = session.door;
   // The guard takes the time of the next pass as the last key.
-  if (c.lastKeyTime < 1 || c.minutesLeft < 2) return 1;
-  const int32_t idle = now - c.lastKeyTime;
+  if (door.lastKeyTime < 1 || c.minutesLeft < 2) return 1;
+  const int32_t idle = now - door.lastKeyTime;
   // Idle for more than keyboardTimeout seconds.
-  std::optional<int32_t> due = secondsUntilToday(now, int64_t{c.lastKeyTime} + c.keyboardTimeout + 1);
+  std::optional<int32_t> due = secondsUntilToday(now, int64_t{door.lastKeyTime} + c.keyboardTimeout + 1);
   if (refreshApplies(session)) {
     for (const RefreshWindow& w : kRefreshWindows) {
       const int32_t nextIdle = std::max(idle + 1, w.first);
-      if (nextIdle <= w.last) due = earlier(due, secondsUntilToday(now, int64_t{c.lastKeyTime} + nextIdle));
+      if (nextIdle <= w.last) due = earlier(due, secondsUntilToday(now, int64_t{door.lastKeyTime} + nextIdle));
     }
   }
   return due;
@@ -125,8 +127,9 @@ void checkCaller(Session& session) {
 
 SerialPort* callerPort(const Session& session) {
   const CallerSession& c = session.caller;
+  const DoorState& door = session.door;
   // A port that did not open (no driver) has nothing to watch.
-  if (c.localMode != 0 || c.fossilStatus != kDriverPresent) return nullptr;
+  if (c.localMode != 0 || door.fossilStatus != kDriverPresent) return nullptr;
   return session.port.get();
 }
 

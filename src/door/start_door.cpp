@@ -147,25 +147,26 @@ void readConfigurationAndDropFile(Session& session, const std::string& configNam
 
 // An inherited descriptor of DOOR32.SYS (socket or serial line); without one
 // the caller is on the standard streams.
-PortRequest portRequestFor(const CallerSession& c) {
+PortRequest portRequestFor(const CallerSession& c, const DoorState& door) {
   if (c.commType == 1 || c.commType == 2) {
-    if (c.socketHandle >= 0) return PortRequest{c.useFossil, c.socketHandle};
+    if (c.socketHandle >= 0) return PortRequest{door.useFossil, c.socketHandle};
     return PortRequest{true, -1};
   }
-  return PortRequest{c.useFossil, -1};
+  return PortRequest{door.useFossil, -1};
 }
 
 }  // namespace
 
 void openSessionPort(Session& session) {
   CallerSession& c = session.caller;
-  const PortRequest request = portRequestFor(c);
+  DoorState& door = session.door;
+  const PortRequest request = portRequestFor(c, door);
   session.callerGonePath = handleCarrierLoss;
   if (!session.port) session.port = session.platform.ports.make(request);
-  const PortSettings settings{c.comPort, 0, 0, 0, 3, request.useFossil, c.irqNumber};
-  c.fossilStatus = session.port ? session.port->openPort(settings) : 0;
+  const PortSettings settings{c.comPort, 0, 0, 0, 3, request.useFossil, door.irqNumber};
+  door.fossilStatus = session.port ? session.port->openPort(settings) : 0;
   const bool driverAnswers = request.useFossil || request.inheritedHandle >= 0;
-  if (driverAnswers && c.fossilStatus != kDriverPresent) {
+  if (driverAnswers && door.fossilStatus != kDriverPresent) {
     // A connection the BBS handed over that is not there (a descriptor that
     // is not open) is a caller already gone, not a missing driver.
     if (request.inheritedHandle >= 0) handleCarrierLoss(session);
@@ -178,17 +179,18 @@ void openSessionPort(Session& session) {
 
 void startDoor(Session& session) {
   CallerSession& c = session.caller;
+  DoorState& door = session.door;
   // The operating-system version check of the original has nothing to test
   // here: every system this runs on passes it.
   c.timeAdjust = 0;
   const LocalTime now = session.now();
-  c.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
-  c.lastKeyTime = secondsSinceMidnight(now);
-  c.cursorRow = c.cursorCol = 1;
+  door.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
+  door.lastKeyTime = secondsSinceMidnight(now);
+  door.cursorRow = door.cursorCol = 1;
 
   const std::string commandLine = normalisedCommandLine(session.commandLine);
-  c.useFossil = contains(commandLine, "/FD");
-  c.irqNumber = static_cast<int16_t>(interruptLine(session, commandLine));
+  door.useFossil = contains(commandLine, "/FD");
+  door.irqNumber = static_cast<int16_t>(interruptLine(session, commandLine));
 
   if (hasWord(commandLine, "LOCAL")) {
     setUpLocalSession(session);
@@ -204,12 +206,12 @@ void startDoor(Session& session) {
   // file says about the port (some BBSes write COM0: or speed 0 for a caller
   // on a terminal and still hand that terminal over); only LOCAL on the
   // command line makes a local game then.
-  const bool localByDropFile = !c.useFossil && (c.baudRate == "LOCAL" || door32Local);
+  const bool localByDropFile = !door.useFossil && (c.baudRate == "LOCAL" || door32Local);
   c.localMode = hasWord(commandLine, "LOCAL") || localByDropFile ? 1 : 0;
   updateStatus(session);
   const ScreenPosition at = session.screen().cursor();
-  c.cursorRow = static_cast<int16_t>(std::clamp(at.row, 1, 23));
-  c.cursorCol = static_cast<int16_t>(std::clamp(at.col, 1, 80));
+  door.cursorRow = static_cast<int16_t>(std::clamp(at.row, 1, 23));
+  door.cursorCol = static_cast<int16_t>(std::clamp(at.col, 1, 80));
   if (c.localMode == 1) return;
 
   reportedAtStep(session, kConfigurationStep, [&] { openSessionPort(session); });

@@ -23,7 +23,7 @@ void changeLevel(Session& session, int levels) {
 void toggleSwitch(Session& session, int16_t CallerSession::*flag) {
   CallerSession& c = session.caller;
   c.*flag = static_cast<int16_t>(c.*flag == -1 ? 0 : -1);
-  c.helpLineShown = 0;
+  session.door.helpLineShown = 0;
   toggleHelpLine(session);
 }
 
@@ -61,7 +61,7 @@ void switchLocalDisplay(Session& session) {
 }  // namespace
 
 SysopKeyResult handleSysopKey(Session& session, Key key) {
-  CallerSession& c = session.caller;
+  DoorState& door = session.door;
   switch (key.code()) {
     case Key::Up.code(): adjustTime(session, -5); break;
     case Key::Down.code(): adjustTime(session, 5); break;
@@ -75,10 +75,10 @@ SysopKeyResult handleSysopKey(Session& session, Key key) {
     case Key::F8.code(): leaveDoor(session, "Y"); break;
     case Key::F9.code(): switchLocalDisplay(session); break;
     case Key::F10.code():
-      if (c.chatActive != 1) runChat(session);
+      if (door.chatActive != 1) runChat(session);
       break;
     case Key::Esc.code():
-      if (c.chatActive == 1) return SysopKeyResult::ReturnEscape;
+      if (door.chatActive == 1) return SysopKeyResult::ReturnEscape;
       break;
     case Key::AltX.code(): toggleSysopFlag(session, "X"); break;
     case Key::AltN.code(): toggleSysopFlag(session, "N"); break;

@@ -30,7 +30,7 @@ constexpr LineReader readSpeedCode = [](C& c, const std::string& line) {
   for (const auto& [code, speed] : kSpeedCodes)
     if (line == code) c.baudRate = speed;
 };
-constexpr LineWriter writeSpeedCode = [](const C& c) -> std::optional<std::string> {
+constexpr LineWriter writeSpeedCode = [](const C& c, const std::string&) -> std::optional<std::string> {
   for (const auto& [code, speed] : kSpeedCodes)
     if (c.baudRate == speed) return std::string(code);
   return c.baudRate;
@@ -42,13 +42,11 @@ constexpr LineReader readGraphics = [](C& c, const std::string& line) {
 };
 
 constexpr LineReader readLastCallDate = [](C& c, const std::string& line) {
-  c.callInfoDateText = line;
   c.lastCallDate = part(line, 1, 8);
   std::replace(c.lastCallDate.begin(), c.lastCallDate.end(), '/', '-');
 };
 
 constexpr LineReader readLocalText = [](C& c, const std::string& line) {
-  c.callInfoLocalText = line;
   if (upperCasedAscii(line) == "LOCAL") c.baudRate = "LOCAL";
 };
 
@@ -58,7 +56,6 @@ constexpr LineReader readBirthDate = [](C& c, const std::string& line) {
 };
 
 constexpr LineReader readConnection = [](C& c, const std::string& line) {
-  c.connectionText = line;
   if (line.find("MNP") != std::string::npos) c.errorCorrecting = true;
 };
 
@@ -76,34 +73,34 @@ constexpr std::array kCallInfoLines = {
     textLine<&C::password>(7),
     numberLine<&C::userRecord>(8),
     LineEntry{9, nullptr, writeNumber<&C::minutesUsed>},  // the door's own count
-    textLine<&C::callInfoLine10>(10),
-    LineEntry{11, readLogonLine, writeText<&C::callInfoLine11>},
+    keptLine(10),
+    LineEntry{11, readLogonLine},
     textLine<&C::conferencesText>(12),
     numberLine<&C::filesDownloadedToday>(13),
     numberLine<&C::maxDownloadK>(14),
     numberLine<&C::downloadKToday>(15),
-    numberLine<&C::callInfoLine16>(16),
+    keptNumberLine<int32_t>(16),
     textLine<&C::homePhone>(17),
-    LineEntry{18, readLastCallDate, writeText<&C::callInfoDateText>},
+    LineEntry{18, readLastCallDate},
     textLine<&C::expertMode>(19),
     textLine<&C::protocol>(20),
     textLine<&C::lastFileScanDate>(21),
     numberLine<&C::timesOn>(22),
     numberLine<&C::pageLength>(23),
-    textLine<&C::callInfoLine24>(24),
+    keptLine(24),
     numberLine<&C::totalUploads>(25),
     numberLine<&C::totalDownloads>(26),
-    textLine<&C::callInfoLine27>(27),
-    LineEntry{28, readLocalText, writeText<&C::callInfoLocalText>},
+    keptLine(27),
+    LineEntry{28, readLocalText},
     LineEntry{29, [](C& c, const std::string& line) { takePortText(c, line); },
               writeText<&C::comPortText>},
     LineEntry{30, readBirthDate, writeText<&C::birthDate>},
     LineEntry{31, unlessEmpty<readText<&C::portRate>>, writeText<&C::portRate>},
-    LineEntry{32, unlessEmpty<readText<&C::callInfoLine32>>, writeText<&C::callInfoLine32>},
-    LineEntry{33, unlessEmpty<readConnection>, writeText<&C::connectionText>},
-    LineEntry{34, unlessEmpty<readText<&C::callInfoLine34>>, writeText<&C::callInfoLine34>},
+    keptLine(32),
+    LineEntry{33, unlessEmpty<readConnection>},
+    keptLine(34),
     LineEntry{35, unlessEmpty<readNode>, writeNumber<&C::nodeNumber>},
-    LineEntry{36, unlessEmpty<readText<&C::callInfoLine36>>, writeText<&C::callInfoLine36>},
+    keptLine(36),
 };
 
 const LineFormat kCallInfoFormat{

@@ -1,9 +1,9 @@
 #pragma once
-// The one record of the caller and the door session. A drop-file reader fills
-// the fields its format carries; the others keep their starting values.
+// The caller's record. A drop-file reader fills the fields its format carries;
+// the others keep their starting values. The drop file's own lines and bytes
+// are kept apart (DropFileImage), the door's run-time state too (DoorState).
 // Switches from drop files and settings use -1 for on and 0 for off.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -81,60 +81,11 @@ struct CallerSession {
   bool screenDisplay = false;
   int16_t printerOn = 0, pageBell = 0, callerAlarm = 0;  // -1 on, 0 off
 
-  // Format texts kept only to be written back.
-  std::string doorSysBaudText, doorSysLine39, doorSysLine40;
-  std::string userInfoLine9;
-  int16_t userInfoLine11 = 0;
-  std::string userInfoLine12;
-  int16_t userInfoLine13 = 0;
-  std::string userInfoLine16;
-  int32_t userInfoLine17 = 0, userInfoLine18 = 0;
-  std::string callInfoLine10, callInfoLine11;
-  int32_t callInfoLine16 = 0;
-  std::string callInfoLine24, callInfoLine27, callInfoLocalText, callInfoLine32;
-  std::string connectionText, callInfoLine34, callInfoLine36, callInfoDateText;
-  std::string dorInfoBaudLine, optionalLastLine;
-  int32_t sfDoorsLine8 = 0;
-  std::string sfDoorsLine9, sfDoorsAnsiText;
-  int32_t sfDoorsLine16 = 0;
-  std::string sfDoorsLine17, sfDoorsLine18, sfDoorsLine19, sfDoorsLine20;
-  std::string sfDoorsLine22, sfDoorsLine23;
-  int32_t sfDoorsLine25 = 0;
-  std::string tribbsLine15;
-
-  // Number lines whose value was beyond its field, as the BBS wrote them,
-  // by the field they were read into (line_table.h keys them). The field
-  // holds the nearest value it can; the text goes back unless the door
-  // changed the value.
-  std::map<const void*, std::string> numbersBeyondField;
-
-  // Record images of the PCBoard kinds, kept whole so that bytes no field
-  // covers are written back as read.
-  std::string pcbSysRecord;    // 128 bytes
-  std::string pcbUserRecord;   // 400 bytes
-  std::string usersSysRecord;  // 258 or 285 bytes
-
-  // Door session.
+  // The drop file's path and the door configuration's BBS name; the sysop's
+  // lines 6 and 7 of sysop.cfg, which the settings keep here.
   std::string dropFilePath, bbsName;
-  int16_t doorStartMinute = 0, currentMinute = 0, minutesInDoor = 0;
-  std::string programTitle, gameTitle, versionText;
   int16_t keyboardTimeout = 0;
   int16_t statusLinesOff = 0;
-  std::string inputText;
-  int16_t cursorRow = 1, cursorCol = 1;
-  int16_t markupSuppressed = 0;
-  int16_t helpLineShown = 0;
-  std::string bulletinName;
-  int16_t arrowKeyInput = 0;
-
-  // The door kit's own values.
-  int32_t lastKeyTime = 0;
-  int16_t lastKeyCode = 0;
-  int16_t skipNextNewLine = 0;
-  int16_t chatActive = 0;
-  bool useFossil = false;
-  int16_t irqNumber = 0;
-  uint16_t fossilStatus = 0;
 };
 
 // Shared conversions of the drop-file readers and writers.

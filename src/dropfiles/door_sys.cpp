@@ -28,13 +28,11 @@ constexpr LineReader readLogonTime = [](C& c, const std::string& line) {
 
 constexpr std::array kDoorSysLines = {
     // Line 2 first: the port test of line 1 may overrule its speed.
-    LineEntry{2,
-              [](C& c, const std::string& line) { c.doorSysBaudText = c.baudRate = line; },
-              writeText<&C::doorSysBaudText>},
+    LineEntry{2, readText<&C::baudRate>},
     LineEntry{1, [](C& c, const std::string& line) { takePortText(c, line); },
               writeText<&C::comPortText>},
     // From here on failures carry step 4.
-    LineEntry{3, readNumber<&C::dataBits>, writeNumber<&C::dataBits>, 4},
+    LineEntry{3, readNumber<&C::dataBits>, writeNumberOrAsRead<&C::dataBits>, 4},
     numberLine<&C::nodeNumber>(4),
     textLine<&C::portRate>(5),
     yesNoLine<&C::screenDisplay>(6),
@@ -56,7 +54,7 @@ constexpr std::array kDoorSysLines = {
     textLine<&C::expertMode>(22),
     textLine<&C::conferencesText>(23),
     LineEntry{24, readText<&C::conferenceText>,
-              [](const C& c) -> std::optional<std::string> {
+              [](const C& c, const std::string&) -> std::optional<std::string> {
                 return withoutLeadingBlanks(c.conferenceText);
               }},
     textLine<&C::expirationDate>(25),
@@ -74,8 +72,8 @@ constexpr std::array kDoorSysLines = {
     textLine<&C::aliasName>(36),
     textLine<&C::eventTime>(37),
     yesNoLine<&C::errorCorrecting>(38),
-    textLine<&C::doorSysLine39>(39),
-    textLine<&C::doorSysLine40>(40),
+    keptLine(39),
+    keptLine(40),
     numberLine<&C::defaultColor>(41),
     numberLine<&C::timeCredits>(42),
     textLine<&C::lastFileScanDate>(43),

@@ -14,13 +14,12 @@ using C = CallerSession;
 
 // " 100" and "-5": the sign position this format's numbers are written with.
 template <auto Field>
-constexpr LineWriter writeSignedNumber = [](const C& c) -> std::optional<std::string> {
+constexpr LineWriter writeSignedNumber = [](const C& c, const std::string&) -> std::optional<std::string> {
   return (c.*Field < 0 ? "" : " ") + numberToText(c.*Field);
 };
 
 // "2400 BAUD,N,8,1": the speed is the text before the first blank.
 constexpr LineReader readBaudLine = [](C& c, const std::string& line) {
-  c.dorInfoBaudLine = line;
   if (const auto blank = line.find(' '); blank != std::string::npos) c.baudRate = line.substr(0, blank);
 };
 
@@ -31,24 +30,26 @@ constexpr LineReader readGraphics = [](C& c, const std::string& line) {
 
 constexpr std::array kDorInfoLines = {
     LineEntry{1, readText<&C::dropBbsName>,
-              [](const C& c) -> std::optional<std::string> { return trimmedBlanks(c.dropBbsName); }},
+              [](const C& c, const std::string&) -> std::optional<std::string> {
+                return trimmedBlanks(c.dropBbsName);
+              }},
     textLine<&C::dropSysopFirstName>(2),
     textLine<&C::dropSysopLastName>(3),
     // Line 5 before line 4: a port outside 1..15 makes the session local
     // whatever speed line 5 names ("COM0" with "0 BAUD,N,8,1").
-    LineEntry{5, readBaudLine, writeText<&C::dorInfoBaudLine>},
+    LineEntry{5, readBaudLine},
     LineEntry{4, [](C& c, const std::string& line) { takePortText(c, line); },
-              [](const C& c) -> std::optional<std::string> {
+              [](const C& c, const std::string&) -> std::optional<std::string> {
                 return c.localMode == 1 ? "COM0" : c.comPortText;
               }},
-    textLine<&C::doorSysLine40>(6),
+    keptLine(6),
     textLine<&C::firstName>(7),
     textLine<&C::lastName>(8),
     textLine<&C::city>(9),
     LineEntry{10, readGraphics, writeText<&C::graphicsText>},
     LineEntry{11, readNumber<&C::securityLevel>, writeSignedNumber<&C::securityLevel>},
     LineEntry{12, readMinutes<&C::minutesLeftAtStart>, writeSignedNumber<&C::minutesLeft>},
-    LineEntry{13, readText<&C::optionalLastLine>, writeUnlessEmpty<&C::optionalLastLine>},
+    LineEntry{13, nullptr, asReadUnlessEmpty},
 };
 
 // The x of DORINFOx.DEF: the 8th of the path's last 12 characters.

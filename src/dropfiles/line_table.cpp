@@ -3,39 +3,62 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "dropfiles/drop_files.h"
 #include "platform/errors.h"
 
 namespace varra {
 
-std::vector<std::string> readableLines(std::vector<std::string> fileLines, const LineFormat& format) {
-  const size_t count = static_cast<size_t>(format.lineCount);
-  // DOS ends a text file at its Ctrl-Z; BBSes of that time still write one.
-  for (size_t i = 0; i < fileLines.size() && i < count; ++i) {
-    if (const auto eof = fileLines[i].find('\x1a'); eof != std::string::npos) {
-      fileLines[i].erase(eof);
-      fileLines.resize(i + 1);
-      break;
+namespace {
+
+bool endOfFileByte(char c) { return c == '\x1a' || c == '\r'; }
+
+// DOS ends a text file at its Ctrl-Z; BBSes of that time still write one.
+// Only a Ctrl-Z with nothing but Ctrl-Z, CR and LF after it ends the file: one
+// inside a line is a byte of the caller's data, and what follows it is still
+// the file.
+void cutAtEndOfFile(std::vector<std::string>& fileLines) {
+  std::optional<std::pair<size_t, size_t>> eof;
+  for (size_t i = fileLines.size(); i-- > 0;) {
+    const std::string& line = fileLines[i];
+    size_t at = line.size();
+    while (at > 0 && endOfFileByte(line[at - 1])) {
+      --at;
+      if (line[at] == '\x1a') eof = {i, at};
     }
+    if (at > 0) break;
   }
-  fileLines.resize(count);
+  if (!eof) return;
+  fileLines[eof->first].erase(eof->second);
+  fileLines.resize(eof->first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> readableLines(std::vector<std::string> fileLines, const LineFormat& format) {
+  cutAtEndOfFile(fileLines);
+  fileLines.resize(static_cast<size_t>(format.lineCount));
   if (format.trimLines)
     for (std::string& line : fileLines) line = trimmedBlanks(line);
   return fileLines;
 }
 
-std::vector<std::string> writtenLines(const CallerSession& caller, const LineFormat& format) {
-  std::vector<const LineEntry*> atLine(static_cast<size_t>(format.lineCount), nullptr);
+std::vector<std::string> writtenLines(const CallerSession& caller, const std::vector<std::string>& asRead,
+                                      const LineFormat& format) {
+  const size_t count = static_cast<size_t>(format.lineCount);
+  std::vector<const LineEntry*> atLine(count, nullptr);
   for (const LineEntry& entry : format.entries) atLine[static_cast<size_t>(entry.line - 1)] = &entry;
   std::vector<std::string> lines;
-  for (const LineEntry* entry : atLine) {
-    if (!entry || !entry->write) {
-      lines.emplace_back();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string read = i < asRead.size() ? asRead[i] : std::string();
+    if (!atLine[i] || !atLine[i]->write) {
+      lines.push_back(read);
       continue;
     }
-    std::optional<std::string> text = entry->write(caller);
+    std::optional<std::string> text = atLine[i]->write(caller, read);
     if (!text) break;
     lines.push_back(std::move(*text));
   }
@@ -60,7 +83,9 @@ void readLineFile(Session& session, const LineFormat& format) {
   checkDropFile(session, c.dropFilePath, readStep);
   int step = readStep;
   atStep(step, [&] {
-    const auto lines = readableLines(session.files().readLines(c.dropFilePath, ReadFor::kWriteBack), format);
+    session.dropFile.lines =
+        readableLines(session.files().readLines(c.dropFilePath, ReadFor::kWriteBack), format);
+    const auto& lines = session.dropFile.lines;
     for (const LineEntry& entry : format.entries) {
       if (entry.stepFromHere != 0) step = entry.stepFromHere;
       if (entry.read) entry.read(c, lines[static_cast<size_t>(entry.line - 1)]);
@@ -71,7 +96,8 @@ void readLineFile(Session& session, const LineFormat& format) {
 
 void writeLineFile(Session& session, const LineFormat& format) {
   atStep(rowOf(format).writeStep, [&] {
-    session.files().writeLines(session.caller.dropFilePath, writtenLines(session.caller, format));
+    session.files().writeLines(session.caller.dropFilePath,
+                               writtenLines(session.caller, session.dropFile.lines, format));
   });
 }
 
@@ -101,7 +127,6 @@ void takePortText(CallerSession& caller, const std::string& portText) {
 }
 
 void readLogonLine(CallerSession& caller, const std::string& line) {
-  caller.callInfoLine11 = line;
   std::string time = part(line, 1, 5);
   std::erase(time, ' ');
   caller.logonTime = time;

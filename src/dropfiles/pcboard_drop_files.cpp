@@ -310,12 +310,12 @@ RecordImage readUserRecord(Session& session, int step) {
 void writeUserRecord(Session& session, int step) {
   CallerSession& c = session.caller;
   atStep(step, [&] {
-    RecordImage image(c.pcbUserRecord, kPcbUserLength);
+    RecordImage image(session.dropFile.pcbUserRecord, kPcbUserLength);
     writeRows(kUserRows, c, image);
     writeRows(kUserDateRows, c, image);
     if (c.userRecord < 1) throw PlatformError(errnum::BadRecordNumber, "record number below 1");
     session.files().writeRecord(c.usersFilePath, c.userRecord, image.bytes());
-    c.pcbUserRecord = image.bytes();
+    session.dropFile.pcbUserRecord = image.bytes();
   });
 }
 
@@ -355,19 +355,19 @@ void readPcboardSys(Session& session) {
   takeSpeeds(session, *sys, 50, c.dropFilePath);
   readRows(kPcbSysRows, c, *sys);
   readRows(kPcbSysOwnRows, c, *sys);
-  c.pcbSysRecord = sys->bytes();
+  session.dropFile.pcbSysRecord = sys->bytes();
   readPcboardDat(session, kPcboardSys);
   const RecordImage user = readUserRecord(session, 70);
   readRows(kUserRows, c, user);
   readRows(kUserDateRows, c, user);
-  c.pcbUserRecord = user.bytes();
+  session.dropFile.pcbUserRecord = user.bytes();
 }
 
 void writePcboardSys(Session& session) {
   CallerSession& c = session.caller;
   writeUserRecord(session, 9920);
   atStep(9921, [&] {
-    RecordImage sys(c.pcbSysRecord, kPcbSysLength);
+    RecordImage sys(session.dropFile.pcbSysRecord, kPcbSysLength);
     writeRows(kPcbSysRows, c, sys);
     writeRows(kPcbSysOwnRows, c, sys);
     session.files().writeRecord(c.dropFilePath, 1, sys.bytes());
@@ -380,11 +380,11 @@ void readUsersSys(Session& session) {
   const RecordImage sys = readUsersSysCompanion(session);
   takeSpeeds(session, sys, 80, usersSysCompanion(c.dropFilePath));
   readRows(kPcbSysRows, c, sys);
-  c.pcbSysRecord = sys.bytes();
+  session.dropFile.pcbSysRecord = sys.bytes();
   readPcboardDat(session, kUsersSys);
   const RecordImage user = readUserRecord(session, 100);
   readRows(kUserDateRows, c, user);
-  c.pcbUserRecord = user.bytes();
+  session.dropFile.pcbUserRecord = user.bytes();
 
   std::optional<RecordImage> users;
   atStep(110, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysShort); });
@@ -394,20 +394,20 @@ void readUsersSys(Session& session) {
     readRows(kUsersSysAliasRows, c, *users);
   }
   readRows(kUsersSysRows, c, *users);
-  c.usersSysRecord = users->bytes();
+  session.dropFile.usersSysRecord = users->bytes();
 }
 
 void writeUsersSys(Session& session) {
   CallerSession& c = session.caller;
   writeUserRecord(session, 9923);
   atStep(180, [&] {
-    RecordImage sys(c.pcbSysRecord, kPcbSysLength);
+    RecordImage sys(session.dropFile.pcbSysRecord, kPcbSysLength);
     writeRows(kPcbSysRows, c, sys);
     session.files().writeRecord(usersSysCompanion(c.dropFilePath), 1, sys.bytes());
   });
   const bool longForm = c.usersSysVersion >= 1500;
   atStep(longForm ? 9935 : 9930, [&] {
-    RecordImage users(c.usersSysRecord, longForm ? kUsersSysLong : kUsersSysShort);
+    RecordImage users(session.dropFile.usersSysRecord, longForm ? kUsersSysLong : kUsersSysShort);
     writeRows(kUsersSysRows, c, users);
     if (longForm) writeRows(kUsersSysAliasRows, c, users);
     // The time of this call, "hh:mm" and a blank.

@@ -5,28 +5,22 @@
 #include <string>
 
 #include "dropfiles/caller_session.h"
+#include "dropfiles/door_state.h"
+#include "dropfiles/drop_file_image.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 
 namespace varra {
 
-// An error that an earlier step absorbed; leaving the door records it.
-// Nothing in this program absorbs one today: every failure goes straight to
-// the error report, which ends the run. The slot stays for a step that
-// carries on past a failure and wants it in VESTIB.ERR on the way out.
-struct PendingError {
-  int number = 0;
-  int step = 0;
-};
-
 struct Session {
   explicit Session(Services& services) : platform(services) {}
 
   CallerSession caller;
+  DoorState door;  // the door's own run-time state
+  DropFileImage dropFile;  // the drop file as read, for writing it back
   Services& platform;
   std::unique_ptr<SerialPort> port;  // null while no port is open
   std::string commandLine;           // leading blanks removed, a-z upper-cased
-  PendingError pendingError;
   // Set once the session is on its way out (leaveDoor, a lost carrier): a
   // send or pause that finds the caller gone then no longer starts the
   // carrier-loss path again.

@@ -17,12 +17,11 @@ bool isTrue(const std::string& line) { return upperCasedAscii(line) == "TRUE"; }
 constexpr LineReader readSpeed = [](C& c, const std::string& line) {
   c.baudRate = numberFromText(line) == 0 ? "LOCAL" : line;
 };
-constexpr LineWriter writeSpeed = [](const C& c) -> std::optional<std::string> {
+constexpr LineWriter writeSpeed = [](const C& c, const std::string&) -> std::optional<std::string> {
   return c.baudRate == "LOCAL" ? "0" : c.baudRate;
 };
 
 constexpr LineReader readAnsi = [](C& c, const std::string& line) {
-  c.sfDoorsAnsiText = line;
   if (isTrue(line)) c.ansiEnabled = c.graphics = true;
 };
 
@@ -40,30 +39,30 @@ constexpr std::array kSfDoorsLines = {
     LineEntry{5, readSpeed, writeSpeed},
     numberLine<&C::comPort>(6),
     LineEntry{7, readMinutes<&C::minutesLeftAtStart>, writeNumber<&C::minutesLeft>},
-    numberLine<&C::sfDoorsLine8>(8),
-    textLine<&C::sfDoorsLine9>(9),
-    LineEntry{10, readAnsi, writeText<&C::sfDoorsAnsiText>},
+    keptNumberLine<int32_t>(8),
+    keptLine(9),
+    LineEntry{10, readAnsi},
     numberLine<&C::securityLevel>(11),
     numberLine<&C::totalUploads>(12),
     numberLine<&C::totalDownloads>(13),
     numberLine<&C::timeAllowed>(14),
     LineEntry{15, readLogonSeconds, writeNumber<&C::logonSeconds>},
-    numberLine<&C::sfDoorsLine16>(16),
-    textLine<&C::sfDoorsLine17>(17),
-    textLine<&C::sfDoorsLine18>(18),
-    textLine<&C::sfDoorsLine19>(19),
-    textLine<&C::sfDoorsLine20>(20),
+    keptNumberLine<int32_t>(16),
+    keptLine(17),
+    keptLine(18),
+    keptLine(19),
+    keptLine(20),
     LineEntry{21,
               [](C& c, const std::string& line) {
                 if (isTrue(line)) c.errorCorrecting = true;
               },
-              [](const C& c) -> std::optional<std::string> {
+              [](const C& c, const std::string&) -> std::optional<std::string> {
                 return c.errorCorrecting ? "TRUE" : "FALSE";
               }},
-    textLine<&C::sfDoorsLine22>(22),
-    textLine<&C::sfDoorsLine23>(23),
+    keptLine(22),
+    keptLine(23),
     numberLine<&C::nodeNumber>(24),
-    numberLine<&C::sfDoorsLine25>(25),
+    keptNumberLine<int32_t>(25),
     numberLine<&C::filesDownloadedToday>(26),
     numberLine<&C::maxDownloadK>(27),
     numberLine<&C::downloadKToday>(28),
@@ -71,7 +70,7 @@ constexpr std::array kSfDoorsLines = {
     numberLine<&C::totalDownloadK>(30),
     textLine<&C::homePhone>(31),
     textLine<&C::city>(32),
-    LineEntry{33, unlessEmpty<readText<&C::optionalLastLine>>, writeUnlessEmpty<&C::optionalLastLine>},
+    LineEntry{33, nullptr, asReadUnlessEmpty},
 };
 
 const LineFormat kSfDoorsFormat{

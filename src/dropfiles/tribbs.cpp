@@ -32,7 +32,7 @@ constexpr LineReader readPortSpeed = [](C& c, const std::string& line) {
   c.portRate = line == "0" ? c.baudRate : line;
 };
 template <auto Field>
-constexpr LineWriter writeSpeed = [](const C& c) -> std::optional<std::string> {
+constexpr LineWriter writeSpeed = [](const C& c, const std::string&) -> std::optional<std::string> {
   return c.*Field == "LOCAL" ? "0" : c.*Field;
 };
 
@@ -51,7 +51,7 @@ constexpr std::array kTribbsLines = {
     numberLine<&C::comPort>(12),
     LineEntry{13, readSpeed, writeSpeed<&C::baudRate>},
     LineEntry{14, readPortSpeed, writeSpeed<&C::portRate>},
-    textLine<&C::tribbsLine15>(15),
+    keptLine(15),
     LineEntry{16, afterTrimming<readYesNo<&C::errorCorrecting>>, writeYesNo<&C::errorCorrecting>},
     textLine<&C::dropBbsName>(17),
     LineEntry{18, afterTrimming<readSysopName>, writeText<&C::sysopName>},

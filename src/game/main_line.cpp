@@ -172,12 +172,11 @@ namespace {
 
 [[noreturn]] void runSteps(Session& session, const std::string& commandLine) {
   session.commandLine = commandLine;
-  CallerSession& caller = session.caller;
-  caller.programTitle = "Varra!";
-  caller.versionText = std::string(" Version ") + kProgramVersion;
-  caller.gameTitle = kGameTitle;
+  DoorState& door = session.door;
+  door.programTitle = "Varra!";
+  door.versionText = std::string(" Version ") + kProgramVersion;
+  door.gameTitle = kGameTitle;
   startDoor(session);
-  caller.arrowKeyInput = 0;
   Game game(session);
   game.play.sessionDate = dateText(session.now());
   // The game's error trap: every failure from here on ends in the error

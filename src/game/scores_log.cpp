@@ -91,7 +91,7 @@ void offerTopTen(Game& game) {
   Session& session = game.session;
   showLine(session, "Would you like to view the %^TOP TEN^ (Y/N)", 7, false);
   readInput(session, {.timeLimit = 180, .echoFg = 0, .promptFg = 0, .row = 22, .col = 1, .echo = false});
-  const std::string& key = session.caller.inputText;
+  const std::string& key = session.door.inputText;
   if (key == "Y" || key == "y") {
     clearScreen(session, 0);
     showScreenFile(session, colourBulletinFile(), 0, 0);

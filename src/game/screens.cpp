@@ -48,7 +48,7 @@ void showTitleScreen(Game& game) {
   textAt(session, groupedNumber(s.totalPlays.wholePart()), 16, 60, 15);
   textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, 15);
   textAt(session, s.lastPlayedDate, 18, 62, 15);
-  textAt(session, session.caller.versionText, 11, 23, 15);
+  textAt(session, session.door.versionText, 11, 23, 15);
   showText(session, "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
            {.fg = 6, .blink = true, .row = 12, .col = 1});
 }
@@ -56,8 +56,8 @@ void showTitleScreen(Game& game) {
 void showBoard(Game& game) {
   Session& session = game.session;
   showScreenFile(session, kBoardScreen, 0, kModeClearFirst);
-  const CallerSession& c = session.caller;
-  showText(session, c.programTitle + c.versionText, {.fg = 9, .bg = 7, .row = 22, .col = 44});
+  const DoorState& door = session.door;
+  showText(session, door.programTitle + door.versionText, {.fg = 9, .bg = 7, .row = 22, .col = 44});
 }
 
 void clearWordRow(Session& session) { clearToEndOfLine(session, kWordRow, kWordCol, 0); }

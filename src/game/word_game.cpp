@@ -51,7 +51,7 @@ MenuChoice readMenuChoice(Session& session) {
   for (;;) {
     readInput(session,
               {.timeLimit = kInputSeconds, .echoFg = 15, .promptFg = 15, .row = 22, .col = 1, .echo = false});
-    const std::string key = upperCasedAscii(session.caller.inputText);
+    const std::string key = upperCasedAscii(session.door.inputText);
     if (key == "N") return MenuChoice::NewWord;
     if (key == "R") return MenuChoice::Redraw;
     if (key == "H") return MenuChoice::Help;
@@ -66,7 +66,7 @@ char readGuess(Session& session, const WordRound& round) {
   for (;;) {
     showGuessPrompt(session);
     readInput(session, {.timeLimit = kInputSeconds, .echoFg = 11, .promptFg = 15});
-    const std::string key = upperCasedAscii(session.caller.inputText);
+    const std::string key = upperCasedAscii(session.door.inputText);
     if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') continue;
     if (!round.letterUsed[static_cast<size_t>(key[0] - 'A')]) return key[0];
   }

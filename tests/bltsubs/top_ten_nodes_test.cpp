@@ -33,7 +33,7 @@ class Nodes {
     for (int i = 0; i < count; ++i) {
       auto node = std::make_unique<TestPlatform>();
       if (!nodes_.empty()) node->files = Files(dir());
-      node->session.caller.programTitle = node->session.caller.gameTitle = "Varra!";
+      node->session.door.programTitle = node->session.door.gameTitle = "Varra!";
       nodes_.push_back(std::move(node));
     }
   }

@@ -37,8 +37,8 @@ std::string defaultDataFile() {
 class TopTenFiles : public ::testing::Test {
  protected:
   TopTenFiles() {
-    CallerSession& c = p.session.caller;
-    c.programTitle = c.gameTitle = "Varra!";
+    DoorState& door = p.session.door;
+    door.programTitle = door.gameTitle = "Varra!";
   }
   // Runs an operation that must end in the error report; returns VESTIB.ERR.
   template <typename F>
@@ -186,14 +186,14 @@ TEST_F(TopTenFiles, MissingDataFileIsCreatedWithDefaults) {
   EXPECT_EQ(loadTopTen(p.session, table), "Varra!.BUL");
   EXPECT_EQ(readExistingFile(p.path("Varra!.BUL")), defaultDataFile());
   EXPECT_EQ(table, tableOf({}));
-  EXPECT_EQ(p.session.caller.bulletinName, "Varra!.BLT");
+  EXPECT_EQ(p.session.door.bulletinName, "Varra!.BLT");
 }
 
 TEST_F(TopTenFiles, TitleIsTrimmedForTheDataFileOnly) {
-  p.session.caller.gameTitle = " Varra! ";
+  p.session.door.gameTitle = " Varra! ";
   TopTenTable table;
   EXPECT_EQ(loadTopTen(p.session, table), "Varra!.BUL");
-  EXPECT_EQ(p.session.caller.bulletinName, " Varra! .BLT");
+  EXPECT_EQ(p.session.door.bulletinName, " Varra! .BLT");
 }
 
 TEST_F(TopTenFiles, FirstPlayLeavesTheCallerAtEntryOne) {

@@ -33,18 +33,14 @@ TEST(ErrorReport, SignedNumberTextHasSignPositionAndOneTrailingBlank) {
   EXPECT_EQ(signedNumberText(LLONG_MIN), "-9223372036854775808 ");
 }
 
-TEST(ErrorReport, TheTwoLineForms) {
+TEST(ErrorReport, TheLineForm) {
   EXPECT_EQ(errorReportLine(53, 30, kChristmas),
             "Vestibule: ERROR #  53  in Line 30  ON 12-25-1995 AT 14:03:22");
-  EXPECT_EQ(pendingErrorLine(53, 30, kChristmas),
-            "Vestibule: ERROR #  53  AT LINE  30  ON 12-25-1995 AT 14:03:22");
 }
 
 TEST(ErrorReport, UnknownNumberAndNegativeStepInTheLine) {
   EXPECT_EQ(errorReportLine(8, -7, kChristmas),
             "Vestibule: ERROR #  8  in Line-7  ON 12-25-1995 AT 14:03:22");
-  EXPECT_EQ(pendingErrorLine(8, -7, kChristmas),
-            "Vestibule: ERROR #  8  AT LINE -7  ON 12-25-1995 AT 14:03:22");
 }
 
 // The 8 x 8 block of letter k as text, '#' for a drawn cell, '.' otherwise.

@@ -24,21 +24,22 @@ class StatusLines : public ::testing::Test {
     c.nodeNumber = 1;
     c.errorCorrecting = true;
     c.userName = "JOHN DOE";
-    c.programTitle = "Varra!";
-    c.versionText = " v1.40";
+    state().programTitle = "Varra!";
+    state().versionText = " v1.40";
     c.logonTime = "13:45";
     c.logonMinute = 13 * 60 + 45;
-    c.doorStartMinute = 14 * 60;
+    state().doorStartMinute = 14 * 60;
     c.minutesLeftAtStart = 60;
     c.lastCallDate = "12-20-95";
     c.securityLevel = 20;
     c.timesOn = 5;
     c.totalUploads = 3;
     c.totalDownloads = 7;
-    c.cursorRow = 6;
-    c.cursorCol = 12;
+    state().cursorRow = 6;
+    state().cursorCol = 12;
   }
   CallerSession& caller() { return tp.session.caller; }
+  DoorState& state() { return tp.session.door; }
   void at(int hour, int minute) { tp.clock.set({1995, 12, 26, hour, minute, 0}); }
   std::string row(int r) { return tp.screen.rowText(r); }
 
@@ -59,9 +60,9 @@ TEST_F(StatusLines, BothLinesFieldByField) {
 }
 
 TEST_F(StatusLines, DrawingLeavesTheSessionWindowAndCursor) {
-  caller().helpLineShown = 1;
+  state().helpLineShown = 1;
   updateStatus(tp.session);
-  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(state().helpLineShown, 0);
   EXPECT_EQ(tp.screen.windowTop(), 1);
   EXPECT_EQ(tp.screen.windowBottom(), 23);
   EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
@@ -73,34 +74,33 @@ TEST_F(StatusLines, DrawingLeavesTheSessionWindowAndCursor) {
 struct TimeCase {
   const char* name;
   int doorStart, logon, atStart, adjust, hour, minute;
-  int current, inDoor, used, left;
+  int inDoor, used, left;
 };
 
 const TimeCase kTimeCases[] = {
-    {"DoorStartedBeforeMidnight", 23 * 60 + 50, 23 * 60 + 40, 30, 0, 0, 5, 1445, 15, 25, 15},
-    {"AdjustBeyondAllowanceGivesZero", 14 * 60, 14 * 60, 30, 40, 14, 3, 843, 3, 3, 0},
-    {"LoggedOnBeforeMidnight", 10, 23 * 60 + 50, 60, 0, 0, 10, 10, 0, 20, 60},
-    {"MinusOneBecomesZero", 14 * 60, 14 * 60, 30, 5, 14, 26, 866, 26, 26, 0},
-    {"OneMinuteLeftStays", 14 * 60, 14 * 60, 30, 0, 14, 29, 869, 29, 29, 1},
-    {"NegativeAdjustGivesTime", 14 * 60, 13 * 60, 30, -10, 14, 20, 860, 20, 80, 20},
-    {"MostMinutesStay", 14 * 60, 14 * 60, 32767, 0, 14, 0, 840, 0, 0, 32767},
-    {"MoreThanTheFieldHoldsIsHeld", 14 * 60, 14 * 60, 32767, -5, 14, 0, 840, 0, 0, 32767},
-    {"MostGivenIsHeld", 14 * 60, 14 * 60, 32767, -32768, 14, 1, 841, 1, 1, 32767},
-    {"MostTakenIsZero", 14 * 60, 14 * 60, -32768, 32767, 14, 1, 841, 1, 1, 0},
+    {"DoorStartedBeforeMidnight", 23 * 60 + 50, 23 * 60 + 40, 30, 0, 0, 5, 15, 25, 15},
+    {"AdjustBeyondAllowanceGivesZero", 14 * 60, 14 * 60, 30, 40, 14, 3, 3, 3, 0},
+    {"LoggedOnBeforeMidnight", 10, 23 * 60 + 50, 60, 0, 0, 10, 0, 20, 60},
+    {"MinusOneBecomesZero", 14 * 60, 14 * 60, 30, 5, 14, 26, 26, 26, 0},
+    {"OneMinuteLeftStays", 14 * 60, 14 * 60, 30, 0, 14, 29, 29, 29, 1},
+    {"NegativeAdjustGivesTime", 14 * 60, 13 * 60, 30, -10, 14, 20, 20, 80, 20},
+    {"MostMinutesStay", 14 * 60, 14 * 60, 32767, 0, 14, 0, 0, 0, 32767},
+    {"MoreThanTheFieldHoldsIsHeld", 14 * 60, 14 * 60, 32767, -5, 14, 0, 0, 0, 32767},
+    {"MostGivenIsHeld", 14 * 60, 14 * 60, 32767, -32768, 14, 1, 1, 1, 32767},
+    {"MostTakenIsZero", 14 * 60, 14 * 60, -32768, 32767, 14, 1, 1, 1, 0},
 };
 
 class TimeTable : public StatusLines, public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(TimeTable, Minutes) {
   const TimeCase& t = GetParam();
-  caller().doorStartMinute = static_cast<int16_t>(t.doorStart);
+  state().doorStartMinute = static_cast<int16_t>(t.doorStart);
   caller().logonMinute = static_cast<int16_t>(t.logon);
   caller().minutesLeftAtStart = static_cast<int16_t>(t.atStart);
   caller().timeAdjust = static_cast<int16_t>(t.adjust);
   at(t.hour, t.minute);
   updateStatus(tp.session);
-  EXPECT_EQ(caller().currentMinute, t.current);
-  EXPECT_EQ(caller().minutesInDoor, t.inDoor);
+  EXPECT_EQ(state().minutesInDoor, t.inDoor);
   EXPECT_EQ(caller().minutesUsed, t.used);
   EXPECT_EQ(caller().minutesLeft, t.left);
 }
@@ -119,10 +119,10 @@ TEST_F(StatusLines, OffOrNotDisplayedStillCountsButDrawsNothing) {
     updateStatus(tp.session);
     EXPECT_EQ(caller().minutesLeft, 17);
     toggleHelpLine(tp.session);
-    EXPECT_EQ(caller().helpLineShown, 1);
+    EXPECT_EQ(state().helpLineShown, 1);
     EXPECT_EQ(tp.screen.cell(24, 1), marker);
     EXPECT_EQ(tp.screen.cell(25, 80), marker);
-    caller().helpLineShown = 0;
+    state().helpLineShown = 0;
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(StatusLines, HelpLineForOtherKinds) {
   caller().nodeNumber = 7;
   caller().pageBell = -1;
   toggleHelpLine(tp.session);
-  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(state().helpLineShown, 1);
   EXPECT_EQ(row(24),
             "7  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level");
   EXPECT_EQ(row(25),
@@ -225,7 +225,7 @@ TEST_F(StatusLines, HelpLineForPcboardEndsInColumn79) {
 TEST_F(StatusLines, HomeTwiceBringsTheStatusLinesBack) {
   toggleHelpLine(tp.session);
   toggleHelpLine(tp.session);
-  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(state().helpLineShown, 0);
   EXPECT_EQ(row(25).substr(59, 9), "HOME=Help");
 }
 

@@ -21,6 +21,7 @@ class TextOutput : public ::testing::Test {
     caller().statusLinesOff = 1;  // keep the status lines out of these tests
   }
   CallerSession& caller() { return tp.session.caller; }
+  DoorState& state() { return tp.session.door; }
   std::string sent() { return tp.line().takeSent(); }
 
   TestPlatform tp;
@@ -32,8 +33,8 @@ TEST_F(TextOutput, WorkedExampleWithColour) {
   EXPECT_EQ(sent(),
             "\x1b[7;20f\x1b[1;37;40mWould you like to view the \x1b[0m\x1b[1;31;40m\x1b[5;31;40m"
             "TOP TEN\x1b[0m\x1b[1;37;40m (Y/N)\x1b[0m");
-  EXPECT_EQ(caller().cursorRow, 7);
-  EXPECT_EQ(caller().cursorCol, 60);
+  EXPECT_EQ(state().cursorRow, 7);
+  EXPECT_EQ(state().cursorCol, 60);
 }
 
 TEST_F(TextOutput, WorkedExampleWithoutColour) {
@@ -41,7 +42,7 @@ TEST_F(TextOutput, WorkedExampleWithoutColour) {
   showText(tp.session, "Would you like to view the %^TOP TEN^ (Y/N)",
            {.row = 7, .col = 1, .centre = true, .markup = true});
   EXPECT_EQ(sent(), "\x1b[7;20fWould you like to view the TOP TEN (Y/N)\x1b[0m");
-  EXPECT_EQ(caller().cursorCol, 60);
+  EXPECT_EQ(state().cursorCol, 60);
 }
 
 // One showText at (1, 1); `colour` is what goes between the position and the
@@ -109,19 +110,19 @@ class MarkupTable : public TextOutput, public ::testing::WithParamInterface<Mark
 
 TEST_P(MarkupTable, ColourAndPlainRenderings) {
   const MarkupCase& m = GetParam();
-  caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
+  state().markupSuppressed = static_cast<int16_t>(m.suppressed);
   showText(tp.session, m.text, optionsOf(m));
   EXPECT_EQ(sent(), std::string("\x1b[1;1f") + m.colour + "\x1b[0m");
-  EXPECT_EQ(caller().markupSuppressed, 0);
+  EXPECT_EQ(state().markupSuppressed, 0);
 
   caller().graphics = false;
-  caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
+  state().markupSuppressed = static_cast<int16_t>(m.suppressed);
   showText(tp.session, m.text, optionsOf(m));
   EXPECT_EQ(sent(), std::string("\x1b[1;1f") + m.plain + "\x1b[0m");
-  EXPECT_EQ(caller().cursorCol, 1 + std::string(m.plain).size());
+  EXPECT_EQ(state().cursorCol, 1 + std::string(m.plain).size());
 
   caller().ansiEnabled = false;
-  caller().markupSuppressed = static_cast<int16_t>(m.suppressed);
+  state().markupSuppressed = static_cast<int16_t>(m.suppressed);
   showText(tp.session, m.text, optionsOf(m));
   EXPECT_EQ(sent(), m.plain);
 }
@@ -156,14 +157,14 @@ class PositionTable : public TextOutput, public ::testing::WithParamInterface<Po
 
 TEST_P(PositionTable, SentAtAndTrackedAfter) {
   const PositionCase& p = GetParam();
-  caller().cursorRow = static_cast<int16_t>(p.startRow);
-  caller().cursorCol = static_cast<int16_t>(p.startCol);
+  state().cursorRow = static_cast<int16_t>(p.startRow);
+  state().cursorCol = static_cast<int16_t>(p.startCol);
   const std::string text(p.length, 'x');
   showText(tp.session, text, {.fg = 7, .row = p.row, .col = p.col, .centre = p.centre == 1, .markup = true});
   EXPECT_EQ(sent(), "\x1b[" + std::to_string(p.sentRow) + ";" + std::to_string(p.sentCol) +
                         "f\x1b[0;37;40m" + text + "\x1b[0m");
-  EXPECT_EQ(caller().cursorRow, p.sentRow);
-  EXPECT_EQ(caller().cursorCol, p.endCol);
+  EXPECT_EQ(state().cursorRow, p.sentRow);
+  EXPECT_EQ(state().cursorCol, p.endCol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionTable, ::testing::ValuesIn(kPositionCases),
@@ -202,13 +203,13 @@ TEST_F(TextOutput, BellFollowsTheClosingResetAndIsNeverLocal) {
 TEST_F(TextOutput, NewLineArgumentMovesDownAfterTheText) {
   showText(tp.session, "Hi", {.row = 4, .col = 7, .newLine = true, .markup = true});
   EXPECT_EQ(sent(), "\x1b[4;7f\x1b[1;37;40mHi\x1b[0m\r\n");
-  EXPECT_EQ(caller().cursorRow, 5);
-  EXPECT_EQ(caller().cursorCol, 1);
+  EXPECT_EQ(state().cursorRow, 5);
+  EXPECT_EQ(state().cursorCol, 1);
 }
 
 TEST_F(TextOutput, LocalSessionSendsNothing) {
   caller().localMode = 1;
-  caller().cursorRow = 22;
+  state().cursorRow = 22;
   showText(tp.session, "@Hi@", {.bell = true, .newLine = true, .markup = true});
   newLines(tp.session, 3);
   clearToEndOfLine(tp.session, 5, 5, 0);
@@ -244,15 +245,15 @@ class NewLinesTable : public TextOutput, public ::testing::WithParamInterface<Ne
 
 TEST_P(NewLinesTable, PairsAndRow) {
   const NewLinesCase& n = GetParam();
-  caller().cursorRow = static_cast<int16_t>(n.startRow);
-  caller().cursorCol = 9;
-  caller().inputText = n.inputText;
+  state().cursorRow = static_cast<int16_t>(n.startRow);
+  state().cursorCol = 9;
+  state().inputText = n.inputText;
   newLines(tp.session, n.count);
   std::string expected;
   for (int i = 0; i < n.pairs; ++i) expected += "\r\n";
   EXPECT_EQ(sent(), expected);
-  EXPECT_EQ(caller().cursorRow, n.endRow);
-  EXPECT_EQ(caller().cursorCol, n.endCol);
+  EXPECT_EQ(state().cursorRow, n.endRow);
+  EXPECT_EQ(state().cursorCol, n.endCol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewLinesTable, ::testing::ValuesIn(kNewLinesCases),
@@ -282,12 +283,12 @@ TEST_P(ClearTable, BytesAndHome) {
   const ClearCase& c = GetParam();
   caller().ansiEnabled = c.ansi;
   caller().graphics = c.graphics;
-  caller().cursorRow = 12;
-  caller().cursorCol = 40;
+  state().cursorRow = 12;
+  state().cursorCol = 40;
   clearScreen(tp.session, c.bg);
   EXPECT_EQ(sent(), c.bytes);
-  EXPECT_EQ(caller().cursorRow, 1);
-  EXPECT_EQ(caller().cursorCol, 1);
+  EXPECT_EQ(state().cursorRow, 1);
+  EXPECT_EQ(state().cursorCol, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClearTable, ::testing::ValuesIn(kClearCases),
@@ -295,43 +296,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearTable, ::testing::ValuesIn(kClearCases),
 
 TEST_F(TextOutput, ClearScreenRedrawsTheStatusLines) {
   caller().statusLinesOff = 0;
-  caller().helpLineShown = 1;
+  state().helpLineShown = 1;
   clearScreen(tp.session, 0);
-  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(state().helpLineShown, 0);
   EXPECT_EQ(tp.screen.cell(25, 60).ch, 'H');  // "HOME=Help"
 }
 
 TEST_F(TextOutput, ClearToEndOfLineMovesTheCallersCursorThere) {
-  caller().cursorRow = 3;
-  caller().cursorCol = 4;
+  state().cursorRow = 3;
+  state().cursorCol = 4;
   clearToEndOfLine(tp.session, 5, 10, 1);
   EXPECT_EQ(sent(),
             "\x1b[5;10f\x1b[0;30;40m\x1b[0m"
             "\x1b[1;37;44m\x1b[0K"
             "\x1b[5;10f\x1b[0;30;40m\x1b[0m");
-  EXPECT_EQ(caller().cursorRow, 5);
-  EXPECT_EQ(caller().cursorCol, 10);
+  EXPECT_EQ(state().cursorRow, 5);
+  EXPECT_EQ(state().cursorCol, 10);
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{5, 10}));
 }
 
 TEST_F(TextOutput, ClearToEndOfLineInALocalSessionKeepsThePosition) {
   caller().localMode = 1;
-  caller().cursorRow = 3;
-  caller().cursorCol = 4;
+  state().cursorRow = 3;
+  state().cursorCol = 4;
   clearToEndOfLine(tp.session, 5, 10, 0);
-  EXPECT_EQ(caller().cursorRow, 3);
-  EXPECT_EQ(caller().cursorCol, 4);
+  EXPECT_EQ(state().cursorRow, 3);
+  EXPECT_EQ(state().cursorCol, 4);
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{3, 4}));
 }
 
 TEST_F(TextOutput, ClearToEndOfLineOutsideRows1To23DoesNothing) {
   for (const auto& [row, col] : {std::pair{24, 1}, std::pair{0, 1}, std::pair{5, 0}, std::pair{5, 81}}) {
-    caller().cursorRow = 3;
-    caller().cursorCol = 4;
+    state().cursorRow = 3;
+    state().cursorCol = 4;
     clearToEndOfLine(tp.session, row, col, 0);
     EXPECT_EQ(sent(), "") << row << "," << col;
-    EXPECT_EQ(caller().cursorRow, 3);
-    EXPECT_EQ(caller().cursorCol, 4);
+    EXPECT_EQ(state().cursorRow, 3);
+    EXPECT_EQ(state().cursorCol, 4);
   }
 }
 
@@ -385,7 +386,7 @@ TEST_F(LocalMirror, NewLinesScrollTheRows1To23WindowOnly) {
   tp.screen.setWindow(1, 23);
   showText(tp.session, "top", {.fg = 7, .row = 1, .col = 1, .markup = true});
   tp.screen.setCell(24, 1, Cell{'S', Attribute::of(0, 7)});
-  caller().cursorRow = 23;
+  state().cursorRow = 23;
   tp.screen.placeCursor(23, 1);
   newLines(tp.session, 1);
   EXPECT_EQ(tp.screen.rowText(1), "");

@@ -26,7 +26,7 @@ TEST_P(ReadInputLines, EditsTheCallersLine) {
   DoorSession door;
   door.line().type(t.callerTypes);
   readInput(door.session, {.maxLength = t.maxLength, .returnAtMax = t.returnAtMax != 0});
-  EXPECT_EQ(door.c.inputText, t.expected);
+  EXPECT_EQ(door.state.inputText, t.expected);
   const string sent = door.line().sent;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), t.bells);
 }
@@ -46,7 +46,7 @@ TEST(ReadInput, BackspaceOnAnEmptyLineSendsNothing) {
   door.line().type("\b\r");
   readInput(door.session, {.maxLength = 0, .returnAtMax = false});
   EXPECT_EQ(door.line().sent.find('\b'), string::npos);
-  EXPECT_EQ(door.c.inputText, "");
+  EXPECT_EQ(door.state.inputText, "");
 }
 
 TEST(ReadInput, LocalKeyWinsOverTheCallersByteOfTheSamePass) {
@@ -54,7 +54,7 @@ TEST(ReadInput, LocalKeyWinsOverTheCallersByteOfTheSamePass) {
   door.line().type("b");
   door.keyboard.typeText("a");
   readInput(door.session);
-  EXPECT_EQ(door.c.inputText, "a");
+  EXPECT_EQ(door.state.inputText, "a");
   EXPECT_TRUE(door.line().toDoor.empty());  // the caller's b is lost
 }
 
@@ -64,9 +64,8 @@ TEST(ReadInput, ExtendedLocalKeyActsAndAddsNothingToTheLine) {
   door.keyboard.keys.push_back(Key::Up);  // with the caller's b
   door.onWaits({door.types("c")});
   readInput(door.session);
-  EXPECT_EQ(door.c.inputText, "c");
+  EXPECT_EQ(door.state.inputText, "c");
   EXPECT_EQ(door.c.timeAdjust, -5);
-  EXPECT_EQ(door.c.lastKeyCode, 0x4800);
 }
 
 TEST(ReadInput, LocalEscOutsideAChatDoesNothing) {
@@ -74,16 +73,16 @@ TEST(ReadInput, LocalEscOutsideAChatDoesNothing) {
   door.keyboard.typeText("\x1b");
   door.onWaits({door.types("a\r")});
   readInput(door.session, {.maxLength = 0, .returnAtMax = false});
-  EXPECT_EQ(door.c.inputText, "a");
+  EXPECT_EQ(door.state.inputText, "a");
 }
 
 TEST(ReadInput, LocalEscInAChatReturnsAtOnceAndDropsTheText) {
   DoorSession door;
-  door.c.chatActive = 1;
+  door.state.chatActive = 1;
   door.line().type("ab");
   door.onWaits({[&] { door.keyboard.typeText("\x1b"); }});
   readInput(door.session, {.maxLength = 0});
-  EXPECT_EQ(door.c.inputText, "\x1b");
+  EXPECT_EQ(door.state.inputText, "\x1b");
   EXPECT_EQ(door.line().sent.find("\r\n"), string::npos);  // no new line
 }
 
@@ -100,10 +99,10 @@ TEST(ReadInput, WrapMovesTheLastWordDownAndReturnsTheWholeText) {
   const string typed = lineToTheEdge() + "xyz";
   door.line().type(typed + "\r");
   readInput(door.session, {.maxLength = 0});
-  EXPECT_EQ(door.c.inputText, typed);
+  EXPECT_EQ(door.state.inputText, typed);
   EXPECT_EQ(door.screen.rowText(1), typed.substr(0, 74));  // the tail blanked out
   EXPECT_EQ(door.screen.rowText(2).substr(0, 7), "wordxyz");
-  EXPECT_EQ(door.c.cursorRow, 3);
+  EXPECT_EQ(door.state.cursorRow, 3);
 }
 
 TEST(ReadInput, BackspaceReturnsToTheWrappedSegment) {
@@ -111,17 +110,17 @@ TEST(ReadInput, BackspaceReturnsToTheWrappedSegment) {
   const string edge = lineToTheEdge();
   door.line().type(edge + "\b\b\b\b\bZ\r");
   readInput(door.session, {.maxLength = 0});
-  EXPECT_EQ(door.c.inputText, edge.substr(0, 74) + "Z");
+  EXPECT_EQ(door.state.inputText, edge.substr(0, 74) + "Z");
   EXPECT_EQ(door.screen.rowText(1).substr(0, 75), edge.substr(0, 74) + "Z");
-  EXPECT_EQ(door.c.cursorRow, 2);
+  EXPECT_EQ(door.state.cursorRow, 2);
 }
 
 TEST(ReadInput, LineWithoutBlanksRunsOnWithoutWrapping) {
   DoorSession door;
   door.line().type(string(85, 'a') + "\r");
   readInput(door.session, {.maxLength = 0});
-  EXPECT_EQ(door.c.inputText, string(85, 'a'));
-  EXPECT_EQ(door.c.cursorRow, 2);
+  EXPECT_EQ(door.state.inputText, string(85, 'a'));
+  EXPECT_EQ(door.state.cursorRow, 2);
 }
 
 TEST(ReadInput, MoreThanTwentyWrapsKeepEveryCharacter) {
@@ -130,7 +129,7 @@ TEST(ReadInput, MoreThanTwentyWrapsKeepEveryCharacter) {
   while (typed.size() < 25 * 80) typed += "ab ";
   door.line().type(typed + "\r");
   readInput(door.session, {.maxLength = 0});
-  EXPECT_EQ(door.c.inputText, typed);
+  EXPECT_EQ(door.state.inputText, typed);
 }
 
 TEST(ReadInput, BackspaceWithTheLocalDisplayOffKeepsTheCallersColumn) {
@@ -142,7 +141,7 @@ TEST(ReadInput, BackspaceWithTheLocalDisplayOffKeepsTheCallersColumn) {
   const size_t erase = sent.find("\b \b");
   ASSERT_NE(erase, string::npos);
   EXPECT_NE(sent.find("\x1b[1;2f", erase), string::npos);  // c goes where b was
-  EXPECT_EQ(door.c.inputText, "ac");
+  EXPECT_EQ(door.state.inputText, "ac");
 }
 
 TEST(ReadInput, TimeLimitCountsFromTheCallAndDropsTheText) {
@@ -152,19 +151,19 @@ TEST(ReadInput, TimeLimitCountsFromTheCallAndDropsTheText) {
   door.onWaits(steps);
   const int32_t start = door.session.secondsNow();
   readInput(door.session, {.maxLength = 10, .timeLimit = 5, .returnAtMax = false});
-  EXPECT_EQ(door.c.inputText, "-1");
+  EXPECT_EQ(door.state.inputText, "-1");
   EXPECT_EQ(door.session.secondsNow() - start, 6);
 }
 
 TEST(ReadInput, TimeLimitStartedBeforeMidnightDoesNotExpireAfterIt) {
   DoorSession door;
   door.clock.set({1995, 12, 25, 23, 59, 58});
-  door.c.doorStartMinute = 23 * 60 + 59;
+  door.state.doorStartMinute = 23 * 60 + 59;
   std::deque<std::function<void()>> steps(20, door.nothing());
   steps.push_back(door.types("\r"));
   door.onWaits(steps);
   readInput(door.session, {.timeLimit = 5});
-  EXPECT_EQ(door.c.inputText, "");
+  EXPECT_EQ(door.state.inputText, "");
 }
 
 struct RedrawCase {
@@ -233,7 +232,7 @@ struct GuardRun {
 GuardRun idleRun(const GuardCase& t, int32_t longestStep) {
   DoorSession door;
   door.clock.set(t.start);
-  door.c.doorStartMinute = static_cast<int16_t>(t.start.hour * 60 + t.start.minute);
+  door.state.doorStartMinute = static_cast<int16_t>(t.start.hour * 60 + t.start.minute);
   door.c.minutesLeftAtStart = static_cast<int16_t>(t.minutesLeftAtStart);
   door.c.statusLinesOff = static_cast<int16_t>(t.statusLinesOff);
   door.line().refreshable = t.refreshable;
@@ -241,7 +240,7 @@ GuardRun idleRun(const GuardCase& t, int32_t longestStep) {
   const int code = door.ends([&] {
     for (int call = 0; call < 3; ++call) readInput(door.session, {.timeLimit = t.timeLimit});
   });
-  return {code, door.clock.now(), door.line().sent, door.line().opens, door.line().closes, door.c.inputText,
+  return {code, door.clock.now(), door.line().sent, door.line().opens, door.line().closes, door.state.inputText,
           door.idle.waits};
 }
 
@@ -277,11 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ignores (NUL, "*" under /FD).
 TEST(ReadInput, IgnoredBytesBeforeAKeyAreTakenWithoutWaiting) {
   DoorSession door;
-  door.c.useFossil = true;
+  door.state.useFossil = true;
   door.line().type(string(20, '\0') + "**" + "R");
   const LocalTime before = door.clock.now();
   readInput(door.session, {.timeLimit = 300});
-  EXPECT_EQ(door.c.inputText, "R");
+  EXPECT_EQ(door.state.inputText, "R");
   EXPECT_EQ(door.idle.waits, 0);
   EXPECT_EQ(door.clock.now(), before);
 }
@@ -297,7 +296,7 @@ TEST(ReadInput, ShellTimeNeitherExpiresTheInputNorLosesIt) {
                 door.types("c\r")});
   readInput(door.session, {.maxLength = 5, .timeLimit = 100, .returnAtMax = false});
   EXPECT_EQ(door.shell.runs, 1);
-  EXPECT_EQ(door.c.inputText, "abc");
+  EXPECT_EQ(door.state.inputText, "abc");
 }
 
 TEST(ReadInput, IdleLoopWaitsOnlyWhenAPassTookNothing) {
@@ -311,23 +310,23 @@ TEST(ReadInput, IdleLoopWaitsOnlyWhenAPassTookNothing) {
 
 TEST(WaitForEnter, OnlyEnterEndsAndTypingStaysHidden) {
   DoorSession door;
-  door.c.cursorRow = 5;
-  door.c.cursorCol = 7;
+  door.state.cursorRow = 5;
+  door.state.cursorCol = 7;
   door.line().type("q\r");
   waitForEnter(door.session);
   const string sent = door.line().sent;
   EXPECT_NE(sent.find("\x1b[23;26f"), string::npos);  // the prompt, centred on row 23
   EXPECT_EQ(sent.find('q'), string::npos);
-  EXPECT_EQ(door.c.cursorRow, 5);
-  EXPECT_EQ(door.c.cursorCol, 7);
-  EXPECT_EQ(door.c.skipNextNewLine, 0);
+  EXPECT_EQ(door.state.cursorRow, 5);
+  EXPECT_EQ(door.state.cursorCol, 7);
+  EXPECT_EQ(door.state.skipNextNewLine, 0);
 }
 
 TEST(WaitForEnterOrExit, OneKeyEndsTheWait) {
   DoorSession door;
   door.line().type("e");
   waitForEnterOrExit(door.session);
-  EXPECT_EQ(door.c.inputText, "e");
+  EXPECT_EQ(door.state.inputText, "e");
   EXPECT_NE(door.line().sent.find("Press ("), string::npos);
 }
 

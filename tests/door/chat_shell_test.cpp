@@ -53,9 +53,9 @@ TEST_P(SysopChat, GivesTheChatMinutesBackAndResumesTheInput) {
   const bool displayOn = GetParam();
   door.c.screenDisplay = displayOn;
   door.c.keyboardTimeout = 1000;
-  door.c.inputText = "ab";
-  door.c.cursorRow = 5;
-  door.c.cursorCol = 9;
+  door.state.inputText = "ab";
+  door.state.cursorRow = 5;
+  door.state.cursorCol = 9;
   door.onWaits({door.types("hi\r"),
                 [&] {
                   door.clock.advanceSeconds(7 * 60);
@@ -70,11 +70,11 @@ TEST_P(SysopChat, GivesTheChatMinutesBackAndResumesTheInput) {
   EXPECT_NE(sent.find("\x1b[1;32;40mh"), string::npos);  // the caller's line in light green
   EXPECT_NE(sent.find("Sysop CHAT ended at 14:10"), string::npos);
   EXPECT_EQ(door.c.timeAdjust, -7);
-  EXPECT_EQ(door.c.chatActive, 0);
+  EXPECT_EQ(door.state.chatActive, 0);
   EXPECT_EQ(door.c.screenDisplay, displayOn);
-  EXPECT_EQ(door.c.inputText, "ab");
-  EXPECT_EQ(door.c.cursorRow, 5);
-  EXPECT_EQ(door.c.cursorCol, 9);
+  EXPECT_EQ(door.state.inputText, "ab");
+  EXPECT_EQ(door.state.cursorRow, 5);
+  EXPECT_EQ(door.state.cursorCol, 9);
   if (!displayOn) {
     EXPECT_EQ(door.screen.rowText(3), "");
   }
@@ -84,19 +84,19 @@ INSTANTIATE_TEST_SUITE_P(LocalDisplay, SysopChat, ::testing::Bool());
 
 TEST(DosShell, RunsTheShellAndComesBackToTheInterruptedInput) {
   DoorSession door;
-  door.c.inputText = "ab";
-  door.c.cursorRow = 5;
-  door.c.cursorCol = 9;
-  door.c.lastKeyTime = 1;
+  door.state.inputText = "ab";
+  door.state.cursorRow = 5;
+  door.state.cursorCol = 9;
+  door.state.lastKeyTime = 1;
   door.onWaits({door.types("\r")});
   runDosShell(door.session);
   EXPECT_EQ(door.shell.runs, 1);
   const string sent = door.line().sent;
   EXPECT_NE(sent.find("Sysop has exited to DOS ..."), string::npos);
   EXPECT_NE(sent.find("I'm back. Thanks for waiting!"), string::npos);
-  EXPECT_EQ(door.c.inputText, "ab");
-  EXPECT_EQ(door.c.cursorRow, 5);
-  EXPECT_EQ(door.c.cursorCol, 9);
+  EXPECT_EQ(door.state.inputText, "ab");
+  EXPECT_EQ(door.state.cursorRow, 5);
+  EXPECT_EQ(door.state.cursorCol, 9);
   EXPECT_EQ(door.c.timeAdjust, 0);
   EXPECT_TRUE(sent.ends_with("\x1b[5;9f\x1b[1;37;40m\x1b[0m"));  // both cursors put back
 }
@@ -105,8 +105,8 @@ TEST(DosShell, RunsTheShellAndComesBackToTheInterruptedInput) {
 // on a row of its own, not over the prompt; the caller's bytes are as ever.
 TEST(DosShell, TheNoticeDoesNotOverwriteAPromptOnTheSysopsScreen) {
   DoorSession door;
-  door.c.cursorRow = 22;
-  door.c.cursorCol = 1;
+  door.state.cursorRow = 22;
+  door.state.cursorCol = 1;
   LocalScreen& screen = door.session.screen();
   string noticeRow;
   screen.setTextObserver([&](std::string_view) {

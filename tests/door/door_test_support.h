@@ -11,6 +11,7 @@ namespace varra::testing {
 
 struct DoorSession : TestPlatform {
   CallerSession& c = session.caller;
+  DoorState& state = session.door;
 
   DoorSession() {
     connectRemoteCaller();
@@ -18,10 +19,10 @@ struct DoorSession : TestPlatform {
     c.keyboardTimeout = 300;
     c.minutesLeftAtStart = 60;
     c.minutesLeft = 60;
-    c.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
-    c.logonMinute = c.doorStartMinute;
+    state.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    c.logonMinute = state.doorStartMinute;
     c.dropFileKind = kGtUserBbs;  // nothing is written back on leaving
-    c.programTitle = "Varra!";
+    state.programTitle = "Varra!";
     c.bbsName = "The Board";
     c.statusLinesOff = 1;
   }

@@ -78,16 +78,7 @@ TEST(LeaveDoor, UnknownKindShowsTheWriteErrorAndStillEndsNormally) {
   EXPECT_EQ(door.line().sent, "");
 }
 
-TEST(LeaveDoor, PendingErrorIsAppendedToTheErrorFile) {
-  DoorSession door;  // 12-25-1995 14:03:22
-  door.files.writeAll("VESTIB.ERR", "earlier\r\n");
-  door.session.pendingError = PendingError{53, 30};
-  EXPECT_EQ(door.ends([&] { leaveDoor(door.session, "N"); }), 0);
-  EXPECT_EQ(door.files.readAll("VESTIB.ERR"),
-            "earlier\r\nVestibule: ERROR #  53  AT LINE  30  ON 12-25-1995 AT 14:03:22\r\n");
-}
-
-TEST(LeaveDoor, NoPendingErrorWritesNoErrorFile) {
+TEST(LeaveDoor, LeavingWritesNoErrorFile) {
   DoorSession door;
   EXPECT_EQ(door.ends([&] { leaveDoor(door.session, "N"); }), 0);
   EXPECT_FALSE(door.files.exists("VESTIB.ERR"));

@@ -25,7 +25,7 @@ TEST(ShowScreenFile, PlainLinesReachTheCallerWithNulCrLf) {
   door.files.writeLines("hang1.dat", {"one", "two"});
   showScreenFile(door.session, " hang1.dat ", 0, 0);
   EXPECT_EQ(door.line().sent, kHome + "one" + kLineEnd + "two" + kLineEnd);
-  EXPECT_EQ(door.c.cursorRow, 3);
+  EXPECT_EQ(door.state.cursorRow, 3);
   EXPECT_TRUE(door.screenShows("two"));
 }
 
@@ -34,7 +34,7 @@ TEST(ShowScreenFile, FileThatMovesTheCursorIsSentWholeWithOneNul) {
   door.files.writeLines("varra!g.blt", {"\x1b[2J", "abc", "x\x1b[s"});
   showScreenFile(door.session, "varra!g.blt", 0, 0);
   EXPECT_EQ(door.line().sent, kHome + "\x1b[2Jabcx\x1b[s" + string(1, '\0'));
-  EXPECT_EQ(door.c.cursorRow, 3);
+  EXPECT_EQ(door.state.cursorRow, 3);
 }
 
 TEST(ShowScreenFile, EmptyFileSendsNothingButTheHomePosition) {
@@ -74,7 +74,7 @@ TEST(ShowScreenFile, EAtThePromptStopsTheFile) {
   door.line().type("e");
   showScreenFile(door.session, "long.dat", 0, 0);
   EXPECT_EQ(door.line().sent.find("line 22"), string::npos);
-  EXPECT_EQ(door.c.inputText, "e");
+  EXPECT_EQ(door.state.inputText, "e");
 }
 
 TEST(ShowScreenFile, WaitAfterAsksForEnter) {

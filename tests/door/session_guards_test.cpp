@@ -23,10 +23,10 @@ TEST_P(KeyboardTimeout, FiresOneSecondAfterTheLimitWithItsMessage) {
   door.c.ansiEnabled = door.c.graphics = false;  // plain bytes to the caller
   door.c.keyboardTimeout = static_cast<int16_t>(GetParam().timeoutSeconds);
   const int32_t now = door.session.secondsNow();
-  door.c.lastKeyTime = now - GetParam().timeoutSeconds;
+  door.state.lastKeyTime = now - GetParam().timeoutSeconds;
   checkSessionGuards(door.session);  // exactly the limit: goes on
 
-  door.c.lastKeyTime = now - GetParam().timeoutSeconds - 1;
+  door.state.lastKeyTime = now - GetParam().timeoutSeconds - 1;
   EXPECT_EQ(door.ends([&] { checkSessionGuards(door.session); }), 0);
   EXPECT_NE(door.line().sent.find(string(GetParam().message) + "\a\r\n"), string::npos);
   EXPECT_NE(door.line().sent.find("Thank you for using"), string::npos);  // left with "Y"
@@ -49,7 +49,7 @@ TEST(SessionGuards, TimeExpiresBelowTwoMinutes) {
 TEST(SessionGuards, IdleTimeAcrossMidnightNeitherTimesOutNorRefreshes) {
   DoorSession door;
   door.clock.set({1995, 12, 26, 0, 0, 10});
-  door.c.lastKeyTime = 86399 - 400;  // idle for 400 seconds before midnight
+  door.state.lastKeyTime = 86399 - 400;  // idle for 400 seconds before midnight
   checkSessionGuards(door.session);
   EXPECT_EQ(door.line().closes, 0);
 }
@@ -86,13 +86,13 @@ TEST(SessionGuards, LossSignalledDuringASendIsHandledAtTheNextPass) {
   door.session.port = std::make_unique<DroppedDuringSend>();
   EXPECT_EQ(door.ends([&] { readInput(door.session); }), 0);
   EXPECT_TRUE(door.screenShows("Carrier lost ..."));
-  EXPECT_EQ(door.c.inputText, "");
+  EXPECT_EQ(door.state.inputText, "");
 }
 
 TEST(PortRefresh, ClosesAndReopensOnlyInTheIdleWindows) {
   DoorSession door;
   door.c.comPort = 2;
-  door.c.useFossil = true;
+  door.state.useFossil = true;
   const int32_t start = door.session.secondsNow();
   std::vector<int32_t> idleAtClose;
   int closesSeen = 0;
@@ -127,7 +127,7 @@ TEST(PortRefresh, ClosesAndReopensOnlyInTheIdleWindows) {
 
 TEST(PortRefresh, NoCarrierAfterReopeningEndsTheSession) {
   DoorSession door;
-  door.c.lastKeyTime = door.session.secondsNow() - 50;
+  door.state.lastKeyTime = door.session.secondsNow() - 50;
   door.idle.onWait = [&] { door.line().carrier = false; };  // gone during the pause
   EXPECT_EQ(door.ends([&] { checkSessionGuards(door.session); }), 0);
   EXPECT_TRUE(door.screenShows("Carrier lost ..."));
@@ -137,7 +137,7 @@ TEST(PortRefresh, LocalSessionIsNeverRefreshed) {
   DoorSession door;
   door.c.localMode = 1;
   door.c.baudRate = "LOCAL";
-  door.c.lastKeyTime = door.session.secondsNow() - 50;
+  door.state.lastKeyTime = door.session.secondsNow() - 50;
   checkSessionGuards(door.session);
   EXPECT_EQ(door.line().closes, 0);
 }
@@ -161,7 +161,7 @@ TEST(HangupSignal, EndsASessionWithoutAPortLikeALostCarrier) {
 TEST(PortRefresh, StreamHandedOverByTheBbsIsNeverRefreshed) {
   DoorSession door;
   door.line().refreshable = false;
-  door.c.lastKeyTime = door.session.secondsNow() - 50;
+  door.state.lastKeyTime = door.session.secondsNow() - 50;
   checkSessionGuards(door.session);
   EXPECT_EQ(door.line().closes, 0);
 }

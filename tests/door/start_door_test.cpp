@@ -13,6 +13,7 @@ using std::vector;
 // A door about to start: nothing set up yet, no port.
 struct Starting : TestPlatform {
   CallerSession& c = session.caller;
+  DoorState& state = session.door;
 
   explicit Starting(const string& commandLine) { session.commandLine = commandLine; }
 
@@ -97,8 +98,8 @@ TEST_P(InterruptLine, ComesFromTheCommandLineOrTheEnvironment) {
   Starting door(GetParam().commandLine);
   door.environment.values["IRQ"] = "7";
   ASSERT_EQ(door.start(), kReturned);
-  EXPECT_EQ(door.c.irqNumber, GetParam().irq);
-  EXPECT_EQ(door.c.useFossil, GetParam().fossil);
+  EXPECT_EQ(door.state.irqNumber, GetParam().irq);
+  EXPECT_EQ(door.state.useFossil, GetParam().fossil);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, InterruptLine,
@@ -119,8 +120,8 @@ TEST(StartDoor, DoorSysCallerGetsAnOpenPort) {
   EXPECT_EQ(c.firstName, "JOHN");
   EXPECT_EQ(c.localMode, 0);
   EXPECT_EQ(c.timeAdjust, 0);
-  EXPECT_EQ(c.doorStartMinute, 14 * 60 + 3);
-  EXPECT_EQ(c.fossilStatus, kDriverPresent);
+  EXPECT_EQ(door.state.doorStartMinute, 14 * 60 + 3);
+  EXPECT_EQ(door.state.fossilStatus, kDriverPresent);
   ASSERT_TRUE(door.session.port);
   EXPECT_EQ(door.line().opens, 1);
   const PortSettings& s = door.line().lastSettings;

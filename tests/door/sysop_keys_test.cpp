@@ -19,15 +19,16 @@ class SysopKeys : public ::testing::Test {
     CallerSession& c = caller();
     c.dropFileKind = kPcboardSys;
     c.nodeNumber = 1;
-    c.doorStartMinute = 14 * 60;
+    state().doorStartMinute = 14 * 60;
     c.logonMinute = 14 * 60;
     c.minutesLeftAtStart = 60;
     c.securityLevel = 20;
-    c.cursorRow = 6;
-    c.cursorCol = 12;
+    state().cursorRow = 6;
+    state().cursorCol = 12;
     updateStatus(tp.session);
   }
   CallerSession& caller() { return tp.session.caller; }
+  DoorState& state() { return tp.session.door; }
   SysopKeyResult press(Key key) { return handleSysopKey(tp.session, key); }
   std::string row(int r) { return tp.screen.rowText(r) + std::string(80, ' '); }
 
@@ -106,11 +107,11 @@ TEST_P(SwitchKeys, ToggleAndShowTheHelpLineWithTheNewMark) {
   ASSERT_EQ(row(25).substr(59, 9), "HOME=Help");
   press(s.key);
   EXPECT_EQ(caller().*s.flag, -1);
-  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(state().helpLineShown, 1);
   EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'Y');
   press(s.key);
   EXPECT_EQ(caller().*s.flag, 0);
-  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(state().helpLineShown, 1);
   EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'N');
   caller().*s.flag = 5;  // anything but -1 turns on
   press(s.key);
@@ -122,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchKeys, ::testing::ValuesIn(kSwitchCases),
 
 TEST_F(SysopKeys, HomeSwitchesBetweenHelpAndStatus) {
   press(Key::Home);
-  EXPECT_EQ(caller().helpLineShown, 1);
+  EXPECT_EQ(state().helpLineShown, 1);
   EXPECT_EQ(row(25).substr(0, 13), "  F3=Print[N]");
   press(Key::Home);
-  EXPECT_EQ(caller().helpLineShown, 0);
+  EXPECT_EQ(state().helpLineShown, 0);
   EXPECT_EQ(row(25).substr(59, 9), "HOME=Help");
 }
 
@@ -170,13 +171,14 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayOffAndOn) {
 
 TEST_F(SysopKeys, EscEndsOnlyAChat) {
   EXPECT_EQ(press(Key::Esc), SysopKeyResult::Continue);
-  caller().chatActive = 1;
+  state().chatActive = 1;
   EXPECT_EQ(press(Key::Esc), SysopKeyResult::ReturnEscape);
 }
 
 TEST_F(SysopKeys, OtherKeysAndF10DuringAChatDoNothing) {
-  caller().chatActive = 1;
+  state().chatActive = 1;
   const CallerSession before = caller();
+  const DoorState stateBefore = state();
   const uint64_t generation = tp.screen.generation();
   for (const Key key : {Key::F10, Key::F1, Key::character('A'), Key::character('\0')}) {
     EXPECT_EQ(press(key), SysopKeyResult::Continue);
@@ -184,7 +186,7 @@ TEST_F(SysopKeys, OtherKeysAndF10DuringAChatDoNothing) {
   EXPECT_EQ(tp.screen.generation(), generation);
   EXPECT_EQ(caller().timeAdjust, before.timeAdjust);
   EXPECT_EQ(caller().securityLevel, before.securityLevel);
-  EXPECT_EQ(caller().helpLineShown, before.helpLineShown);
+  EXPECT_EQ(state().helpLineShown, stateBefore.helpLineShown);
   EXPECT_EQ(tp.shell.runs, 0);
 }
 
@@ -198,7 +200,7 @@ TEST_F(SysopKeys, F10StartsAChatOutsideOne) {
   tp.keyboard.keys = {Key::Esc, Key::Enter};  // Esc ends the chat, Enter the pause after it
   EXPECT_EQ(press(Key::F10), SysopKeyResult::Continue);
   EXPECT_NE(tp.line().takeSent().find("Sysop CHAT active at 14:03"), std::string::npos);
-  EXPECT_EQ(caller().chatActive, 0);
+  EXPECT_EQ(state().chatActive, 0);
 }
 
 TEST_F(SysopKeys, F8LeavesTheDoor) {

@@ -37,6 +37,13 @@ std::string withLf(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+// The file's lines with those given (by number from 1) changed.
+std::string withChanges(const std::string& bytes, const std::vector<std::pair<size_t, std::string>>& changes) {
+  std::vector<std::string> lines = linesOf(bytes);
+  for (const auto& [line, text] : changes) lines.at(line - 1) = text;
+  return withCrLf(lines);
+}
+
 struct DropNode : TestPlatform {
   void put(const std::string& name, const std::string& bytes) {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -127,7 +134,6 @@ TEST(DoorSys, ReadsEveryLine) {
   EXPECT_EQ(c.comPortText, "COM2:");
   EXPECT_EQ(c.comPort, 2);
   EXPECT_EQ(c.baudRate, "38400");
-  EXPECT_EQ(c.doorSysBaudText, "38400");
   EXPECT_EQ(c.dataBits, 8);
   EXPECT_EQ(c.nodeNumber, 3);
   EXPECT_EQ(c.portRate, "38400");
@@ -165,8 +171,6 @@ TEST(DoorSys, ReadsEveryLine) {
   EXPECT_EQ(c.aliasName, "JD");
   EXPECT_EQ(c.eventTime, "00:30");
   EXPECT_TRUE(c.errorCorrecting);
-  EXPECT_EQ(c.doorSysLine39, "N");
-  EXPECT_EQ(c.doorSysLine40, "Y");
   EXPECT_EQ(c.defaultColor, 7);
   EXPECT_EQ(c.timeCredits, 0);
   EXPECT_EQ(c.lastFileScanDate, "01/14/95");
@@ -180,6 +184,11 @@ TEST(DoorSys, ReadsEveryLine) {
   EXPECT_EQ(c.userComment, "Likes word games");
   EXPECT_EQ(c.doorsOpened, 12);
   EXPECT_EQ(c.messagesLeft, 3);
+
+  // Written back as read but for the lines the format gives in its own form.
+  node.caller().minutesLeft = node.caller().minutesLeftAtStart;
+  writeDoorSys(node.session);
+  EXPECT_EQ(node.read("DOOR.SYS"), withChanges(readFile(kFixtures / "doorsys/DOOR.SYS"), {{17, "01-15-95"}}));
 }
 
 TEST(DoorSys, BbsDirectoriesDecideTheWrittenLength) {
@@ -269,14 +278,56 @@ TEST(DoorSys, ShortFileReadsMissingLinesAsEmpty) {
   EXPECT_EQ(linesOf(node.read("DOOR.SYS")).size(), 32u);
 }
 
-TEST(DoorSys, CtrlZEndsTheFile) {
+// DOS ends a text file at its Ctrl-Z, but only one with nothing but Ctrl-Z,
+// CR and LF after it is taken as the end: one inside a line is a byte of it.
+TEST(DoorSys, CtrlZEndsTheFileOnlyWhereNothingButLineEndsFollow) {
+  const std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys32/DOOR.SYS"));
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* mainDir;
+  } cases[] = {
+      {"last byte", withCrLf(lines) + "\x1a", ""},
+      {"then line ends", withCrLf(lines) + "\x1a\r\n\x1a\x1a\r\n\n", ""},
+      {"then a line", withCrLf(lines) + "\x1a" + withCrLf({"C:\\BBS\\"}), "\x1a" "C:\\BBS\\"},
+  };
+  for (const auto& t : cases) {
+    DropNode node;
+    node.put("DOOR.SYS", t.bytes);
+    node.caller().dropFilePath = "DOOR.SYS";
+    readDoorSys(node.session);
+    EXPECT_EQ(node.caller().mainDirPath, t.mainDir) << t.name;
+    EXPECT_EQ(node.caller().birthDate, "07/04/70") << t.name;
+  }
+}
+
+// A Ctrl-Z inside the caller's name neither ends the session's reading nor
+// blanks the lines after it on the way back.
+TEST(DoorSys, CtrlZInsideALineIsWrittenBackWithEveryLineAfterIt) {
+  std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys/DOOR.SYS"));
+  std::vector<std::string> written = linesOf(readFile(kFixtures / "doorsys/DOOR.SYS.written"));
+  lines.at(9) = written.at(9) = "A\x1a" "B";
   DropNode node;
-  std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys32/DOOR.SYS"));
-  node.put("DOOR.SYS", withCrLf(lines) + "\x1a" + withCrLf({"C:\\NOT\\A\\LINE\\"}));
+  node.readLines(readDoorSys, "DOOR.SYS", lines);
+  EXPECT_EQ(node.caller().userName, "A\x1a" "B");
+  EXPECT_EQ(node.caller().securityLevel, 110);
+  EXPECT_EQ(node.caller().mainDirPath, "C:\\BBS\\");
+  playSession(node.caller());
+  writeDoorSys(node.session);
+  EXPECT_EQ(node.read("DOOR.SYS"), withCrLf(written));
+}
+
+// A file that really ends early reads its missing lines as empty, as any
+// short file does.
+TEST(DoorSys, CtrlZWithOnlyLineEndsAfterItEndsTheFileInsideALine) {
+  std::vector<std::string> lines = linesOf(readFile(kFixtures / "doorsys/DOOR.SYS"));
+  lines.resize(10);
+  DropNode node;
+  node.put("DOOR.SYS", withCrLf(lines).substr(0, withCrLf(lines).size() - 2) + "\x1a\r\n");
   node.caller().dropFilePath = "DOOR.SYS";
   readDoorSys(node.session);
-  EXPECT_EQ(node.caller().mainDirPath, "");
-  EXPECT_EQ(node.caller().birthDate, "07/04/70");
+  EXPECT_EQ(node.caller().userName, "JOHN Q DOE");
+  EXPECT_EQ(node.caller().city, "");
 }
 
 TEST(DoorSys, MinutesLeftBeyondSixteenBitsAreHeldAtTheLimit) {
@@ -348,6 +399,35 @@ TEST(NumbersBeyondTheirField, AValueTheDoorChangedIsWrittenAsANumber) {
   EXPECT_EQ(linesOf(node.read("DOOR.SYS")).at(14), "2147483646");
 }
 
+// Number lines the door has no field for go back in digits, or as the BBS
+// wrote them when no field of theirs could hold the number.
+TEST(NumbersBeyondTheirField, LinesNoFieldHoldsGoBackAsDigitsOrAsRead) {
+  const struct {
+    const char* fixture;
+    const char* file;
+    void (*read)(Session&);
+    void (*write)(Session&);
+    size_t line;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo, 11, "40000", "40000"},
+      {"userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo, 11, "007", "7"},
+      {"userinfo/USERINFO.DAT", "USERINFO.DAT", readUserInfo, writeUserInfo, 17, "99999999999", "99999999999"},
+      {"callinfo/CALLINFO.BBS", "CALLINFO.BBS", readCallInfo, writeCallInfo, 16, "350 K", "350"},
+      {"sfdoors/SFDOORS.DAT", "SFDOORS.DAT", readSfDoors, writeSfDoors, 8, "-3000000000", "-3000000000"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.file) + " line " + std::to_string(t.line) + " " + t.text);
+    DropNode node;
+    std::vector<std::string> lines = linesOf(readFile(kFixtures / t.fixture));
+    lines.at(t.line - 1) = t.text;
+    node.readLines(t.read, t.file, lines);
+    t.write(node.session);
+    EXPECT_EQ(linesOf(node.read(t.file)).at(t.line - 1), t.written);
+  }
+}
+
 // ---------------------------------------------------------------- USERINFO.DAT
 
 TEST(UserInfo, OverridesTheDoorSysBesideIt) {
@@ -365,24 +445,12 @@ TEST(UserInfo, OverridesTheDoorSysBesideIt) {
   EXPECT_EQ(c.comPort, 2);
   EXPECT_EQ(c.userName, "JOHN Q DOE");
   EXPECT_EQ(c.baudRate, "14400");
-  EXPECT_EQ(c.callInfoLine27, "ARQ/V42BIS");
-  EXPECT_EQ(c.doorSysLine39, "N");
   EXPECT_TRUE(c.errorCorrecting);
-  EXPECT_EQ(c.callInfoLine11, "13:05  01-15-95");
   EXPECT_EQ(c.logonTime, "13:05");
   EXPECT_EQ(c.logonMinute, 785);
-  EXPECT_EQ(c.callInfoLine10, "01-15-95");
   EXPECT_EQ(c.minutesLeftAtStart, 59);
-  EXPECT_EQ(c.userInfoLine9, "X");
   EXPECT_EQ(c.lastConference, 4);
-  EXPECT_EQ(c.userInfoLine11, 0);
-  EXPECT_EQ(c.userInfoLine12, "ANSI");
-  EXPECT_EQ(c.userInfoLine13, 1);
-  EXPECT_EQ(c.callInfoLine36, "2");
   EXPECT_EQ(c.aliasName, "JD");
-  EXPECT_EQ(c.userInfoLine16, "Y");
-  EXPECT_EQ(c.userInfoLine17, 123456);
-  EXPECT_EQ(c.userInfoLine18, 654321);
   EXPECT_EQ(c.lastFileScanDate, "01/14/95");
 
   // Only USERINFO.DAT is written back.
@@ -420,38 +488,33 @@ TEST(CallInfo, ReadsEveryLine) {
   EXPECT_EQ(c.password, "SECRET");
   EXPECT_EQ(c.userRecord, 17);
   EXPECT_EQ(c.minutesUsed, 0);  // line 9 is the door's own count
-  EXPECT_EQ(c.callInfoLine10, "13:05");
   EXPECT_EQ(c.logonTime, "13:05");
   EXPECT_EQ(c.logonMinute, 785);
   EXPECT_EQ(c.conferencesText, "ABC");
   EXPECT_EQ(c.filesDownloadedToday, 2);
   EXPECT_EQ(c.maxDownloadK, 2048);
   EXPECT_EQ(c.downloadKToday, 120);
-  EXPECT_EQ(c.callInfoLine16, 350);
   EXPECT_EQ(c.homePhone, "217 555-0100");
-  EXPECT_EQ(c.callInfoDateText, "01/15/95 12:00");
   EXPECT_EQ(c.lastCallDate, "01-15-95");
   EXPECT_EQ(c.expertMode, "N");
   EXPECT_EQ(c.protocol, "Z");
   EXPECT_EQ(c.lastFileScanDate, "01/14/95");
   EXPECT_EQ(c.timesOn, 42);
   EXPECT_EQ(c.pageLength, 24);
-  EXPECT_EQ(c.callInfoLine24, "0");
   EXPECT_EQ(c.totalUploads, 5);
   EXPECT_EQ(c.totalDownloads, 9);
-  EXPECT_EQ(c.callInfoLine27, "8  N 1");
-  EXPECT_EQ(c.callInfoLocalText, "REMOTE");
   EXPECT_EQ(c.comPortText, "COM2");
   EXPECT_EQ(c.comPort, 2);
   EXPECT_EQ(c.birthDate, "07/04/70");
   EXPECT_EQ(c.portRate, "38400");
-  EXPECT_EQ(c.callInfoLine32, "ANSI");
-  EXPECT_EQ(c.connectionText, "V.32bis/MNP");
   EXPECT_TRUE(c.errorCorrecting);
-  EXPECT_EQ(c.callInfoLine34, "Normal Connection");
   EXPECT_EQ(c.nodeNumber, 3);
-  EXPECT_EQ(c.callInfoLine36, "0");
   EXPECT_TRUE(c.screenDisplay);
+
+  // Written back as read but for the lines the format gives in its own form.
+  node.caller().minutesLeft = node.caller().minutesLeftAtStart;
+  writeCallInfo(node.session);
+  EXPECT_EQ(node.read("CALLINFO.BBS"), withChanges(readFile(kFixtures / "callinfo/CALLINFO.BBS"), {{9, "0"}}));
 }
 
 TEST(CallInfo, SpeedCodesBothWays) {
@@ -519,10 +582,8 @@ TEST(DorInfo, ReadsLinesAndNodeFromTheFileName) {
   EXPECT_EQ(c.dropSysopLastName, "SYSOP");
   EXPECT_EQ(c.comPortText, "COM2");
   EXPECT_EQ(c.comPort, 2);
-  EXPECT_EQ(c.dorInfoBaudLine, "9600 BAUD,N,8,1");
   EXPECT_EQ(c.baudRate, "9600");
   EXPECT_EQ(c.portRate, "9600");
-  EXPECT_EQ(c.doorSysLine40, "0");
   EXPECT_EQ(c.firstName, "JOHN");
   EXPECT_EQ(c.lastName, "DOE");
   EXPECT_EQ(c.userName, "JOHN DOE");
@@ -531,12 +592,16 @@ TEST(DorInfo, ReadsLinesAndNodeFromTheFileName) {
   EXPECT_TRUE(c.graphics);
   EXPECT_EQ(c.securityLevel, 50);
   EXPECT_EQ(c.minutesLeftAtStart, 45);
-  EXPECT_EQ(c.optionalLastLine, "-1");
   EXPECT_EQ(c.nodeNumber, 2);
   EXPECT_TRUE(c.screenDisplay);
   EXPECT_EQ(c.logonTime, "14:03");
   EXPECT_EQ(c.timesOn, 1);
   EXPECT_EQ(c.lastCallDate, "01-01-80");
+
+  // Written back as read but for the lines the format gives in its own form.
+  node.caller().minutesLeft = node.caller().minutesLeftAtStart;
+  writeDorInfo(node.session);
+  EXPECT_EQ(node.read("DORINFO2.DEF"), withChanges(readFile(kFixtures / "dorinfo/DORINFO2.DEF"), {{11, " 50"}, {12, " 45"}}));
 }
 
 TEST(DorInfo, NodeIsTheDigitOfTheFileName) {
@@ -604,9 +669,6 @@ TEST(SfDoors, ReadsEveryLine) {
   EXPECT_EQ(c.baudRate, "9600");
   EXPECT_EQ(c.comPort, 2);
   EXPECT_EQ(c.minutesLeftAtStart, 45);
-  EXPECT_EQ(c.sfDoorsLine8, 3600);
-  EXPECT_EQ(c.sfDoorsLine9, "C:\\SF\\");
-  EXPECT_EQ(c.sfDoorsAnsiText, "TRUE");
   EXPECT_TRUE(c.ansiEnabled);
   EXPECT_TRUE(c.graphics);
   EXPECT_EQ(c.securityLevel, 50);
@@ -616,14 +678,8 @@ TEST(SfDoors, ReadsEveryLine) {
   EXPECT_EQ(c.logonSeconds, 47100);
   EXPECT_EQ(c.logonTime, "13:5");
   EXPECT_EQ(c.logonMinute, 14 * 60 + 3);  // the door's start
-  EXPECT_EQ(c.sfDoorsLine16, 1234);
-  EXPECT_EQ(c.sfDoorsLine17, "FALSE");
-  EXPECT_EQ(c.sfDoorsLine20, "0");
   EXPECT_TRUE(c.errorCorrecting);
-  EXPECT_EQ(c.sfDoorsLine22, "C:\\SF\\DL\\");
-  EXPECT_EQ(c.sfDoorsLine23, "C:\\SF\\UL\\");
   EXPECT_EQ(c.nodeNumber, 1);
-  EXPECT_EQ(c.sfDoorsLine25, 0);
   EXPECT_EQ(c.filesDownloadedToday, 2);
   EXPECT_EQ(c.maxDownloadK, 2048);
   EXPECT_EQ(c.downloadKToday, 120);
@@ -631,10 +687,14 @@ TEST(SfDoors, ReadsEveryLine) {
   EXPECT_EQ(c.totalDownloadK, 400);
   EXPECT_EQ(c.homePhone, "217 555-0100");
   EXPECT_EQ(c.city, "SPRINGFIELD, IL");
-  EXPECT_EQ(c.optionalLastLine, "");
   EXPECT_TRUE(c.screenDisplay);
   EXPECT_EQ(c.lastCallDate, "12-25-95");
   EXPECT_EQ(c.timesOn, 1);
+
+  // Written back as read but for the lines the format gives in its own form.
+  node.caller().minutesLeft = node.caller().minutesLeftAtStart;
+  writeSfDoors(node.session);
+  EXPECT_EQ(node.read("SFDOORS.DAT"), withChanges(readFile(kFixtures / "sfdoors/SFDOORS.DAT"), {}));
 }
 
 TEST(SfDoors, SpeedZeroAndErrorCorrectionLines) {
@@ -695,7 +755,6 @@ TEST(Tribbs, ReadsLinesAsTheyAre) {
   EXPECT_EQ(c.comPort, 2);
   EXPECT_EQ(c.baudRate, "9600");
   EXPECT_EQ(c.portRate, "38400");
-  EXPECT_EQ(c.tribbsLine15, "0");
   EXPECT_TRUE(c.errorCorrecting);
   EXPECT_EQ(c.dropBbsName, "THE WORD BBS");
   EXPECT_EQ(c.sysopName, "ALAN SYSOP");
@@ -705,6 +764,11 @@ TEST(Tribbs, ReadsLinesAsTheyAre) {
   EXPECT_EQ(c.logonTime, "14:03");
   EXPECT_EQ(c.timesOn, 1);
   EXPECT_EQ(c.lastCallDate, "01-01-80");
+
+  // Written back as read but for the lines the format gives in its own form.
+  node.caller().minutesLeft = node.caller().minutesLeftAtStart;
+  writeTribbs(node.session);
+  EXPECT_EQ(node.read("TRIBBS.SYS"), withChanges(readFile(kFixtures / "tribbs/TRIBBS.SYS"), {}));
 }
 
 TEST(Tribbs, SpeedZeroIsLocalOnlyWithoutBlanks) {
@@ -879,7 +943,6 @@ TEST(RealSamples, CyconOdysseyDoorSys) {
   readDoorSys(node.session);
   EXPECT_EQ(c.comPort, 0);
   EXPECT_EQ(c.baudRate, "LOCAL");
-  EXPECT_EQ(c.doorSysBaudText, "0");
   EXPECT_EQ(c.nodeNumber, 2);
   EXPECT_EQ(c.userName, "CORPORAL CLEGG");
   EXPECT_EQ(c.securityLevel, 255);

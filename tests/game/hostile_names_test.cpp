@@ -69,7 +69,7 @@ TEST_F(HostileNamesTest, ANameCannotForgeTheAllTimeHigh) {
 }
 
 TEST_F(HostileNamesTest, LastMonthsTopKeepsItsWholeNameThroughTheTopTen) {
-  platform.session.caller.gameTitle = "Varra!";
+  platform.session.door.gameTitle = "Varra!";
   platform.session.caller.userName = "\"SLICK\" JOE";
   addTopTenScore(platform.session, 1200);
   EXPECT_EQ(readFile("Varra!.BUL").find('"'), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(HostileNamesTest, ControlBytesInANameReachNoFile) {
       "TAB\tNUL" + std::string(1, '\0') + "Z",
   };
   writeFile(kTodayFile, "\"Joe Nobody\"\r\n");
-  platform.session.caller.gameTitle = kGameTitle;
+  platform.session.door.gameTitle = kGameTitle;
   game.settings.allTimeHighScore = Fixed4::whole(0);
   writeSettings(game);
   int32_t score = 0;
@@ -135,7 +135,7 @@ TEST_F(HostileNamesTest, ALongNameIsCutToItsField) {
   EXPECT_EQ(playsAllowed(name, 2), 2);
   const std::string line = "\"" + std::string(kNameFieldLength, 'N') + "\"\r\n";
   EXPECT_EQ(readFile(kTodayFile), "\"Joe Nobody\"\r\n" + line + line);
-  platform.session.caller.gameTitle = kGameTitle;
+  platform.session.door.gameTitle = kGameTitle;
   addTopTenScore(platform.session, 100);
   EXPECT_NE(readFile("Varra!.BUL").find("100 ,N" + std::string(kNameFieldLength - 1, 'n') + "\r\n"),
             std::string::npos);

@@ -31,7 +31,7 @@ struct Node {
     c.localMode = 1;
     c.screenDisplay = c.ansiEnabled = c.graphics = true;
     c.userName = name;
-    c.programTitle = c.gameTitle = "Varra!";
+    platform.session.door.programTitle = platform.session.door.gameTitle = "Varra!";
     game.play.sessionDate = dateText(platform.clock.now());
   }
 };

@@ -145,7 +145,7 @@ TEST_F(ScoresLogTest, TopTenOfferShowsTheColourBulletinOnlyForY) {
     CallerSession& caller = remote.session.caller;
     caller.keyboardTimeout = 240;
     caller.minutesLeft = caller.minutesLeftAtStart = 60;
-    caller.doorStartMinute = caller.logonMinute = 14 * 60 + 3;
+    remote.session.door.doorStartMinute = caller.logonMinute = 14 * 60 + 3;
     std::ofstream(remote.path("VARRA!G.BLT"), std::ios::binary) << "THE TOP TEN LIST";
     remote.line().type(c.keys);
     Game remoteGame(remote.session);

@@ -31,7 +31,7 @@ string dataFile(const string& name) {
 struct Screens : DoorSession {
   Game game{session};
   Screens() {
-    c.versionText = " Version 1.40";
+    state.versionText = " Version 1.40";
     for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
       const string name = entry.path().filename().string();
       if (name.rfind("hang", 0) == 0) files.writeAll(name, dataFile(name));
@@ -85,7 +85,7 @@ TEST(TitleScreen, TotalsVersionAndPlaysLeftAtTheirPlaces) {
 
 TEST(Board, TitleInTheBarAtRow22) {
   Screens s;
-  s.c.programTitle = "Varra!";
+  s.state.programTitle = "Varra!";
   showBoard(s.game);
   EXPECT_EQ(s.text(22, 44, 19), "Varra! Version 1.40");
   EXPECT_EQ(s.attr(22, 44), Attribute::of(9, 7));

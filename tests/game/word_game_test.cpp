@@ -39,7 +39,7 @@ struct Play : DoorSession {
 
   explicit Play(const string& wordList, float wordsPerPlay = 1) {
     c.keyboardTimeout = 2000;  // a script that runs dry ends the session, never hangs
-    c.versionText = " Version 1.40";
+    state.versionText = " Version 1.40";
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15}) {
       files.writeAll("hang" + std::to_string(n) + ".dat", "\x1b[C" + marker(n) + "\r\n");
     }

@@ -314,6 +314,20 @@ TEST(WholeRun, FossilDoorWithALocalDropFilePlaysOverTheStandardStreams) {
   ASSERT_NO_FATAL_FAILURE(expectBackButTheMinutesLeft(doorSys, readFile(game.path("DOOR.SYS"))));
 }
 
+// A Ctrl-Z inside the caller's name is a byte of the name, not the end of the
+// file: the caller plays, and every line after it goes back as read.
+TEST(WholeRun, CtrlZInsideTheNameNeitherEndsTheSessionNorBlanksTheLinesAfterIt) {
+  GameDir game;
+  std::string doorSys = doorSysText("JOE CALLER", 60);
+  doorSys.replace(doorSys.find("JOE CALLER"), 10, "A\x1a" "B");
+  writeFile(game.path("DOOR.SYS"), doorSys);
+  DoorProcess door(game.door());
+  ASSERT_TRUE(enterTheWordMenu(door));
+  door.hangUp();
+  ASSERT_EQ(door.waitForExit(std::chrono::seconds(5)), 0);
+  ASSERT_NO_FATAL_FAILURE(expectBackButTheMinutesLeft(doorSys, readFile(game.path("DOOR.SYS"))));
+}
+
 }  // namespace
 }  // namespace varra::testing
 
