@@ -336,6 +336,7 @@ TEST_F(SharedDirectoryTest, AKillAtAnyStepOfAWriteInPlaceLeavesAFileThatReadsWho
         EXPECT_EQ(entries(game("")), std::vector<std::string>{"node"});
       }
     }
+    ::chmod(home.c_str(), 0755);
     fs::remove(home / "DOOR.SYS");
     if (c.journaled) fs::remove_all(home);
     if (::geteuid() == 0) giveTo(game(""), 0, kBbsGroup, 02775);
