@@ -120,11 +120,14 @@ bool runUpkeepLocked(Game& game, const std::string& today, bool noticeShown) {
 
 // Every node of the BBS counts, adds to and empties today.dat under its lock,
 // so a play recorded by one node is never lost to another's new-day reset.
+// An empty one (as the default game directory ships it, for directories
+// the door may not add files to) is started as a missing one is.
 void createTodayFile(Game& game) {
   game.errorStep = gamestep::CreateToday;
   const Files& files = game.session.files();
   const FileLock lock = files.lock(kTodayFile);
-  if (!files.exists(kTodayFile)) files.writeLines(kTodayFile, {quotedItem("JOE NOBODY")});
+  if (!files.exists(kTodayFile) || files.size(kTodayFile) == 0)
+    files.writeLines(kTodayFile, {quotedItem("JOE NOBODY")});
 }
 
 bool isNewMonth(float maintenanceMonth, std::string_view currentDate) {

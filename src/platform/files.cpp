@@ -17,6 +17,7 @@
 #include "platform/followed_links.h"
 #include "platform/hangup_signals.h"
 #include "platform/idle_wait.h"
+#include "platform/in_place_journal.h"
 #include "platform/text_rules.h"
 #include "platform/unique_fd.h"
 
@@ -226,40 +227,133 @@ void lockOpenFile(int fd, int operation, const fs::path& path) {
 // The DOS end-of-file mark. Readers drop a run of it at the very end.
 constexpr char kEndOfFile = '\x1a';
 
-// New contents that are shorter than the old go out filled to the old length
-// with end-of-file marks: the file is then whole after each step of a write
-// in place, the old contents, the new ones followed by marks, or the new ones.
-std::string paddedToOldLength(std::string_view bytes, off_t oldSize) {
-  std::string padded(bytes);
-  if (oldSize > static_cast<off_t>(bytes.size())) padded.resize(static_cast<size_t>(oldSize), kEndOfFile);
-  return padded;
+// A write the kernel stops for a kill stops at a page boundary; writing page
+// by page lets a test stop the program at each of those points.
+constexpr size_t kPage = 4096;
+
+// What a write in place needs besides the file: where its journal may go
+// (empty: nowhere) and the hook a test stops the program with.
+struct InPlaceWrite {
+  const fs::path& journalDir;
+  const InPlaceStepHook& beforeStep;
+  void step(InPlaceStep s) const {
+    if (beforeStep) beforeStep(s);
+  }
+};
+
+void writePages(int fd, const fs::path& path, std::string_view bytes, const InPlaceWrite& how, InPlaceStep each) {
+  for (size_t at = 0; at == 0 || at < bytes.size(); at += kPage) {
+    how.step(each);
+    writeAt(fd, path, bytes.substr(at, kPage), static_cast<off_t>(at), true);
+  }
+}
+
+void syncFile(int fd, const fs::path& path) {
+  if (::fsync(fd) != 0 && errno != EINVAL) fail(path, errno, "writing");
+}
+
+void syncDirectoryOf(const fs::path& path) {
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) syncFile(fd.get(), dir);
+}
+
+// The new bytes (padded, see paddedToOldLength) go over the old before the
+// file is cut to their length, then to the disk.
+void writeOver(int fd, const fs::path& path, std::string_view bytes, size_t oldSize, const InPlaceWrite& how) {
+  writePages(fd, path, paddedToOldLength(bytes, oldSize), how, InPlaceStep::kWrite);
+  if (oldSize > bytes.size()) {
+    how.step(InPlaceStep::kTruncate);
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) fail(path, errno, "writing");
+  }
+  how.step(InPlaceStep::kSync);
+  syncFile(fd, path);
+}
+
+// The name every node gives one target: absolute, links followed.
+fs::path journalKey(const fs::path& target) { return fs::absolute(target).lexically_normal(); }
+
+fs::path journalOf(const fs::path& journalDir, const fs::path& target) {
+  return journalDir / journalFileName(journalKey(target));
+}
+
+// Run under the target's exclusive lock, so no write of it is under way.
+// Only this user's own journal, a plain file with no other name, is
+// followed: a member of the group could otherwise plant one that makes a
+// node with more rights write his bytes into a file he may not write.
+// Another user's is left alone. Of this user's own, one cut short (the
+// target was not touched yet), one of a target replaced since, or one the
+// target has moved on from, is dropped; otherwise the write is completed.
+void settleJournal(int targetFd, const fs::path& target, const fs::path& journal) {
+  const UniqueFd fd(::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st, now;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      st.st_nlink != 1)
+    return;
+  const std::optional<JournalRecord> record =
+      decodedJournal(readAt(fd.get(), journal, 0, std::numeric_limits<size_t>::max()));
+  if (record && record->target != journalKey(target).string()) return;  // another file's name
+  if (record && ::fstat(targetFd, &now) == 0 && identityOf(now) == FileIdentity{record->device, record->inode}) {
+    const std::string bytes = readAt(targetFd, target, 0, std::numeric_limits<size_t>::max());
+    const InPlaceStepHook none;
+    if (bytes != record->newBytes && isStateOfWrite(*record, bytes))
+      writeOver(targetFd, target, record->newBytes, bytes.size(), InPlaceWrite{fs::path(), none});
+  }
+  ::unlink(journal.c_str());
+}
+
+// The old and new contents, whole and on the disk with their name, before
+// the target is touched. Invalid where the directory takes no new file from
+// this user, or another user's journal of the target is still there; a
+// journal that could not be finished is removed.
+UniqueFd writeJournal(const fs::path& journal, const JournalRecord& record, const InPlaceWrite& how) {
+  UniqueFd fd(::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd.valid()) return fd;
+  try {
+    writePages(fd.get(), journal, encodedJournal(record), how, InPlaceStep::kJournal);
+    how.step(InPlaceStep::kJournalSync);
+    syncFile(fd.get(), journal);
+    syncDirectoryOf(journal);
+  } catch (const PlatformError&) {
+    ::unlink(journal.c_str());
+    return UniqueFd();
+  }
+  return fd;
 }
 
 // Writes over the file's own bytes, under the file's own lock, which this
-// program's readers take too: none of them sees the file half written. The
-// new bytes (padded, see above) go over the old in one write before the file
-// is cut to their length, so a kill between the steps leaves a file that
-// reads whole. A device or pipe is simply written.
+// program's readers take too: none of them sees the file half written.
+// Where a journal can be written, a kill at any point leaves a file that the
+// next run completes; elsewhere the padded order leaves a whole file after a
+// kill between steps, though not in the middle of one large write. A device
+// or pipe is simply written.
 void writeInPlace(const fs::path& path, std::string_view bytes, const std::optional<FileIdentity>& onlyOnto,
-                  const InPlaceStepHook& beforeStep) {
-  const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
-  requireIdentity(fd.get(), path, onlyOnto);
+                  const InPlaceWrite& how) {
   struct stat st;
+  const bool regular = ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  // The old contents go into the journal: a file this user may write but not read has none.
+  UniqueFd opened;
+  if (regular) opened = openWithoutLinks(path, O_RDWR | O_CREAT);
+  const UniqueFd fd = opened.valid() ? std::move(opened) : openPath(path, O_WRONLY | O_CREAT, "writing");
+  const bool readable = (::fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR;
+  requireIdentity(fd.get(), path, onlyOnto);
   if (::fstat(fd.get(), &st) != 0) fail(path, errno, "writing");
   if (!S_ISREG(st.st_mode)) return writeAt(fd.get(), path, bytes, 0, false);
   lockOpenFile(fd.get(), LOCK_EX, path);
+  const fs::path journal = how.journalDir.empty() || !readable ? fs::path() : journalOf(how.journalDir, path);
+  if (!journal.empty()) settleJournal(fd.get(), path, journal);
   if (::fstat(fd.get(), &st) != 0) fail(path, errno, "writing");  // as it stands under the lock
-  const auto step = [&](InPlaceStep s) {
-    if (beforeStep) beforeStep(s);
-  };
-  step(InPlaceStep::kWrite);
-  writeAt(fd.get(), path, paddedToOldLength(bytes, st.st_size), 0, true);
-  if (st.st_size > static_cast<off_t>(bytes.size())) {
-    step(InPlaceStep::kTruncate);
-    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) fail(path, errno, "writing");
+  UniqueFd journaled;
+  if (!journal.empty()) {
+    const std::string old = readAt(fd.get(), path, 0, static_cast<size_t>(st.st_size));
+    journaled = writeJournal(journal, {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                       journalKey(path).string(), old, std::string(bytes)},
+                             how);
   }
-  step(InPlaceStep::kSync);
-  if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(path, errno, "writing");
+  writeOver(fd.get(), path, bytes, static_cast<size_t>(st.st_size), how);
+  if (!journaled.valid()) return;
+  how.step(InPlaceStep::kJournalRemove);
+  ::unlink(journal.c_str());
 }
 
 // Gives the new file the old one's group and, where this user may, its
@@ -279,9 +373,9 @@ bool takeOver(int fd, const struct stat& old) {
 // old one's group, the file is written in place instead: a replacement never
 // needs more rights than a write in place would.
 void replaceFile(const fs::path& path, std::string_view bytes, const std::optional<FileIdentity>& onlyOnto,
-                 const InPlaceStepHook& beforeStep) {
+                 const InPlaceWrite& how) {
   const fs::path target = replacementTarget(path);
-  const auto inPlace = [&] { writeInPlace(target, bytes, onlyOnto, beforeStep); };
+  const auto inPlace = [&] { writeInPlace(target, bytes, onlyOnto, how); };
   struct stat old;
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return inPlace();
@@ -390,11 +484,24 @@ fs::path Files::resolve(const std::string& name) const {
   return path;
 }
 
+// One lookup when there is no journal, which is nearly always.
+void Files::settleJournalOf(const fs::path& path) const {
+  const fs::path target = withTrustedLinksFollowed(path);
+  const fs::path journal = journalOf(root_, target);
+  if (!entryExists(journal)) return;
+  const UniqueFd fd = openWithoutLinks(target, O_RDWR | O_NONBLOCK);
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  lockOpenFile(fd.get(), LOCK_EX, target);
+  settleJournal(fd.get(), target, journal);
+}
+
 bool Files::exists(const std::string& name) const { return entryExists(resolve(name)); }
 
 std::uintmax_t Files::size(const std::string& name) const {
   const fs::path path = resolve(name);
   if (sharedOverNetwork(path)) refreshFromServer(path);
+  settleJournalOf(path);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) fail(path, errno, "measuring");
   return static_cast<std::uintmax_t>(st.st_size);
@@ -420,6 +527,7 @@ std::vector<std::string> Files::readLines(const std::string& name, ReadFor purpo
 // it exclusively until the whole new contents are there.
 std::string Files::readAll(const std::string& name, ReadFor purpose) const {
   const fs::path path = resolve(name);
+  settleJournalOf(path);
   const UniqueFd fd = openPath(path, O_RDONLY, "reading");
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) fail(path, errno, "reading");
@@ -455,8 +563,9 @@ void Files::writeLines(const std::string& name, const std::vector<std::string>& 
 void Files::writeAll(const std::string& name, const std::string& bytes) const {
   const fs::path path = resolve(name);
   const std::optional<FileIdentity> onlyOnto = keptIdentity(path);
-  if (sharedOverNetwork(path)) return writeInPlace(replacementTarget(path), bytes, onlyOnto, inPlaceStepHook_);
-  replaceFile(path, bytes, onlyOnto, inPlaceStepHook_);
+  const InPlaceWrite how{root_, inPlaceStepHook_};
+  if (sharedOverNetwork(path)) return writeInPlace(replacementTarget(path), bytes, onlyOnto, how);
+  replaceFile(path, bytes, onlyOnto, how);
   // A replacement is a new file: the next write back goes to that one.
   struct stat st;
   if (onlyOnto && ::stat(replacementTarget(path).c_str(), &st) == 0)
@@ -468,6 +577,7 @@ void Files::writeAll(const std::string& name, const std::string& bytes) const {
 // is one write (more only when the disk takes part of it).
 void Files::append(const std::string& name, const std::string& bytes) const {
   const fs::path path = resolve(name);
+  settleJournalOf(path);
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT | O_APPEND, "appending to");
   writeAt(fd.get(), path, bytes, 0, false);
   if (sharedOverNetwork(path)) flushToServer(fd.get(), path);
@@ -477,6 +587,7 @@ std::optional<std::string> Files::readRecord(const std::string& name, int64_t nu
                                              int length, ReadFor purpose) const {
   const off_t offset = recordOffset(number, length);
   const fs::path path = resolve(name);
+  settleJournalOf(path);
   const UniqueFd fd = openPath(path, O_RDONLY, "reading");
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) fail(path, errno, "reading");
@@ -489,6 +600,7 @@ std::optional<std::string> Files::readRecord(const std::string& name, int64_t nu
 void Files::writeRecord(const std::string& name, int64_t number, const std::string& bytes) const {
   const off_t offset = recordOffset(number, std::max<int64_t>(1, static_cast<int64_t>(bytes.size())));
   const fs::path path = resolve(name);
+  settleJournalOf(path);
   const UniqueFd fd = openPath(path, O_WRONLY | O_CREAT, "writing");
   requireIdentity(fd.get(), path, keptIdentity(path));
   writeAt(fd.get(), path, bytes, offset, true);

@@ -80,8 +80,9 @@ struct FileIdentity {
 // refused (75) when the name has come to stand for another file.
 enum class ReadFor { kUse, kWriteBack };
 
-// The steps of a write in place, in their order.
-enum class InPlaceStep { kWrite, kTruncate, kSync };
+// The steps of a write in place, in their order; kJournal and kWrite come
+// before each page written.
+enum class InPlaceStep { kJournal, kJournalSync, kWrite, kTruncate, kSync, kJournalRemove };
 using InPlaceStepHook = std::function<void(InPlaceStep)>;
 
 class Files {
@@ -114,9 +115,14 @@ class Files {
   // place instead, as it always is on a network filesystem, and so is a
   // file its other writers could not replace (see lock). On failure of a
   // replacement the old file stays as it was and the temporary file is gone.
-  // In place, new contents shorter than the old are first written filled to
-  // the old length with Ctrl-Z, then cut: a kill between the steps leaves a
-  // file that reads whole.
+  // In place, where the root takes a new file from this user, the old and
+  // new contents first go there, flushed, as a journal of the write (a
+  // hidden .varra-*.jnl file of mode 0600), removed once the file is on the
+  // disk; a kill at any point leaves either a journal cut short, which the
+  // next read, write or measure of the file drops, or a whole one, which it
+  // completes under the file's lock. Without a journal, new contents shorter
+  // than the old are first written filled to the old length with Ctrl-Z,
+  // then cut: a kill between the steps leaves a file that reads whole.
   void writeAll(const std::string& name, const std::string& bytes) const;
   // Appends bytes in one write in append mode, creating the file when missing.
   void append(const std::string& name, const std::string& bytes) const;
@@ -152,6 +158,8 @@ class Files {
 
  private:
   void keepIdentity(const std::filesystem::path& path, FileIdentity identity, ReadFor purpose) const;
+  // Completes or drops a journal left by a write of the file that was killed.
+  void settleJournalOf(const std::filesystem::path& path) const;
   std::optional<FileIdentity> keptIdentity(const std::filesystem::path& path) const;
 
   std::filesystem::path root_;

@@ -125,6 +125,9 @@ TEST_F(UpkeepTest, TodayFileIsCreatedWithItsPlaceholderOnlyWhenMissing) {
   writeFile("today.dat", "\"Joe Nobody\"\r\n\"SYSOP\"\r\n");
   createTodayFile(game);
   EXPECT_EQ(readFile("today.dat"), "\"Joe Nobody\"\r\n\"SYSOP\"\r\n");
+  writeFile("today.dat", "");  // as the default game directory ships it: taken as missing
+  createTodayFile(game);
+  EXPECT_EQ(readFile("today.dat"), "\"JOE NOBODY\"\r\n");
 }
 
 TEST_F(UpkeepTest, CountsTheCallersPlays) {

@@ -215,47 +215,183 @@ TEST_F(SharedDirectoryTest, ADropFileIsWrittenBackOnlyToTheFileThatWasRead) {
   EXPECT_EQ(get(victim("secret")), "root's own\n");
 }
 
-// A write in place stopped by a kill before each of its steps, with new
-// contents shorter, longer and as long as the old: the file then reads as
-// the old contents or the new, never a mix of them.
+// What a run as `uid` (0: this process's user) reads of a file: the next run
+// after a kill, which settles that user's journal first.
+std::string readAs(const Files& files, const std::string& name, uid_t uid) {
+  int out[2];
+  if (::pipe(out) != 0) return "(no pipe)";
+  const int code = inChild([&] {
+    const std::string bytes = files.readAll(name);
+    return ::write(out[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) ? 0 : 97;
+  }, uid);
+  ::close(out[1]);
+  std::string bytes(1 << 20, '\0');
+  const ssize_t n = ::read(out[0], bytes.data(), bytes.size());
+  ::close(out[0]);
+  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return code == 0 ? bytes : "(failed " + std::to_string(code) + ")";
+}
+
+// Each step of a write in place, as the hook sees it, in order.
+std::vector<InPlaceStep> stepsOf(Files& files, const std::string& name, const std::string& bytes, uid_t uid) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  inChild([&] {
+    files.beforeEachInPlaceStep([&](InPlaceStep at) { (void)!::write(out[1], &at, sizeof at); });
+    files.writeAll(name, bytes);
+    return 0;
+  }, uid);
+  ::close(out[1]);
+  std::vector<InPlaceStep> steps;
+  InPlaceStep at;
+  while (::read(out[0], &at, sizeof at) == sizeof at) steps.push_back(at);
+  ::close(out[0]);
+  return steps;
+}
+
+std::string lines(int count, const std::string& text) {
+  std::string s = "Varra!.BLT\r\n";
+  for (int i = 0; i < count; ++i) s += " 250 ," + text + " " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+// Where the node's files may be written but nothing added: a directory of
+// root's that the node (another user) may only search, or, for a test run
+// without root, one nobody may write.
+void closeDirectory(const fs::path& dir) {
+  if (::geteuid() == 0) return giveTo(dir, 0, 0, 0755);
+  ::chmod(dir.c_str(), 0555);
+}
+
+// A write in place stopped by a kill before each of its steps and before
+// each page it writes, with new contents shorter, longer and as long as the
+// old, and larger than a page: the next run reads the old contents or the
+// new, never a mix. With a writable game directory above a closed one (a
+// DOOR.SYS in a root's node directory) the write is journaled, and from the
+// moment the journal is whole the next run completes it; without one, the
+// padded order keeps a file that fits in a page whole.
 TEST_F(SharedDirectoryTest, AKillAtAnyStepOfAWriteInPlaceLeavesAFileThatReadsWhole) {
-  const std::string topTen = "Varra!.BLT\r\n" + [] {
-    std::string s;
-    for (int i = 0; i < 10; ++i) s += " 250 ,A LONGER OLD NAME " + std::to_string(i) + "\r\n";
-    return s;
-  }();
-  const std::string shorter = "Varra!.BLT\r\n" + std::string(10 * 6, 'x');
+  const std::string topTen = lines(10, "A LONGER OLD NAME"), shorter = "Varra!.BLT\r\n" + std::string(10 * 6, 'x');
+  const std::string big = lines(400, "A NAME ON MANY PAGES"), bigger = lines(500, "ANOTHER NAME, MORE PAGES");
   struct Case {
     std::string old, now;
+    bool journaled;
   };
-  const Case cases[] = {{topTen, shorter}, {shorter, topTen}, {topTen, topTen + ""}, {topTen, ""}};
-  ::chmod(game("").c_str(), 0755);  // no new file here for the others: written in place
+  std::vector<Case> cases;
+  for (const bool journaled : {true, false}) {
+    for (const auto& [old, now] : std::vector<std::pair<std::string, std::string>>{
+             {topTen, shorter}, {shorter, topTen}, {topTen, topTen + ""}, {topTen, ""}})
+      cases.push_back({old, now, journaled});
+  }
+  cases.push_back({big, bigger, true});
+  cases.push_back({bigger, big, true});
+  cases.push_back({big, shorter, true});
+  const uid_t node = ::geteuid() == 0 ? kNode : 0;
   for (const Case& c : cases) {
-    for (const InPlaceStep step : {InPlaceStep::kWrite, InPlaceStep::kTruncate, InPlaceStep::kSync}) {
-      SCOPED_TRACE(std::to_string(c.old.size()) + " -> " + std::to_string(c.now.size()) + " killed at " +
-                   std::to_string(static_cast<int>(step)));
-      put(game("Varra!.BUL"), c.old);
-      ::chmod(game("Varra!.BUL").c_str(), 0666);
-      const ino_t inode = fs::status(game("Varra!.BUL")).type() == fs::file_type::regular
-                              ? [&] { struct stat st; ::stat(game("Varra!.BUL").c_str(), &st); return st.st_ino; }()
-                              : 0;
-      const int code = inChild([&] {
-        files.beforeEachInPlaceStep([step](InPlaceStep at) {
-          if (at == step) ::raise(SIGKILL);
-        });
-        files.writeAll("varra!.bul", c.now);
-        return 0;
-      });
-      const bool reached = step != InPlaceStep::kTruncate || c.now.size() < c.old.size();
-      EXPECT_EQ(code, reached ? 128 + SIGKILL : 0);
-      const bool wrote = step != InPlaceStep::kWrite || !reached;
-      EXPECT_EQ(files.readAll("VARRA!.BUL"), wrote ? c.now : c.old);
-      EXPECT_GE(fs::file_size(game("Varra!.BUL")), std::min(c.old.size(), c.now.size()));
-      struct stat st;
-      ASSERT_EQ(::stat(game("Varra!.BUL").c_str(), &st), 0);
-      EXPECT_EQ(st.st_ino, inode);
-      EXPECT_EQ(entries(game("")), std::vector<std::string>{"Varra!.BUL"});
+    // Journaled: the file in a closed node directory below the writable game directory.
+    const fs::path home = c.journaled ? game("node") : game("");
+    const std::string name = c.journaled ? "NODE/Door.Sys" : "door.sys";
+    fs::create_directories(home);
+    ::chmod(home.c_str(), 0755);
+    put(home / "DOOR.SYS", c.old);
+    ::chmod((home / "DOOR.SYS").c_str(), 0666);
+    closeDirectory(home);
+    const std::vector<InPlaceStep> steps = stepsOf(files, name, c.now, node);
+    const auto lastJournalPage = std::find(steps.rbegin(), steps.rend(), InPlaceStep::kJournal);
+    const size_t journalWhole = lastJournalPage == steps.rend() ? 0 : steps.rend() - lastJournalPage;
+    EXPECT_EQ(journalWhole != 0, c.journaled);
+    const size_t firstWrite = std::find(steps.begin(), steps.end(), InPlaceStep::kWrite) - steps.begin();
+    for (size_t kill = 0; kill < steps.size(); ++kill) {
+      SCOPED_TRACE(std::to_string(c.old.size()) + " -> " + std::to_string(c.now.size()) +
+                   (c.journaled ? " journaled" : "") + ", killed at step " + std::to_string(kill));
+      ::chmod(home.c_str(), 0755);
+      put(home / "DOOR.SYS", c.old);
+      closeDirectory(home);
+      struct stat before, after;
+      ASSERT_EQ(::stat((home / "DOOR.SYS").c_str(), &before), 0);
+      EXPECT_EQ(inChild([&] {
+                  size_t at = 0;
+                  files.beforeEachInPlaceStep([&](InPlaceStep) {
+                    if (at++ == kill) ::raise(SIGKILL);
+                  });
+                  files.writeAll(name, c.now);
+                  return 0;
+                }, node),
+                128 + SIGKILL);
+      for (const std::string& entry : entries(game(""))) {
+        struct stat journal;
+        if (entry[0] != '.' || ::stat(game(entry).c_str(), &journal) != 0) continue;
+        EXPECT_EQ(journal.st_mode & 07777, 0600u) << entry;
+        EXPECT_EQ(journal.st_uid, node == 0 ? ::geteuid() : node) << entry;
+      }
+      const bool whole = c.journaled ? kill >= journalWhole : kill > firstWrite;
+      EXPECT_EQ(readAs(files, name, node), whole ? c.now : c.old);
+      if (c.journaled) {
+        EXPECT_EQ(get(home / "DOOR.SYS").find_first_of('\x1a'), std::string::npos);
+      }
+      ASSERT_EQ(::stat((home / "DOOR.SYS").c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(entries(home), std::vector<std::string>{"DOOR.SYS"});
+      if (c.journaled) {
+        EXPECT_EQ(entries(game("")), std::vector<std::string>{"node"});
+      }
     }
+    ::chmod(home.c_str(), 0755);
+    fs::remove(home / "DOOR.SYS");
+    if (c.journaled) fs::remove_all(home);
+    if (::geteuid() == 0) giveTo(game(""), 0, kBbsGroup, 02775);
+    ::chmod(game("").c_str(), ::geteuid() == 0 ? 02775 : 0755);
+  }
+}
+
+// A journal the next run must not follow, or must drop without writing:
+// another user's (a planted one could make a node write chosen bytes into a
+// file the planter may not write), a link, one of a file replaced since,
+// and one of a file written whole by another user since.
+TEST_F(SharedDirectoryTest, AJournalIsCompletedOnlyByItsOwnUserForTheFileItWasWrittenFor) {
+  NEEDS_ROOT();
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& journal, const fs::path& file)> meanwhile;
+    const char* expected;
+    bool journalKept;
+  };
+  const Case cases[] = {
+      {"another user's", [](const fs::path& j, const fs::path&) { ASSERT_EQ(::lchown(j.c_str(), kPlanter, kBbsGroup), 0); },
+       "old\r\n", true},
+      {"a link", [&](const fs::path& j, const fs::path&) { fs::remove(j); plantLink(victim("secret"), j, kNode); },
+       "old\r\n", true},
+      {"a replaced file", [](const fs::path&, const fs::path& f) {
+         put(f.string() + ".new", "other\r\n");
+         ::chmod((f.string() + ".new").c_str(), 0666);
+         fs::rename(f.string() + ".new", f);
+       }, "other\r\n", false},
+      {"a file written since", [&](const fs::path&, const fs::path&) { Files{game("")}.writeAll("node/door.sys", "other\r\n"); },
+       "other\r\n", false},
+  };
+  fs::create_directories(game("node"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    giveTo(game("node"), 0, 0, 0755);
+    put(game("node/DOOR.SYS"), "old\r\n");
+    giveTo(game("node/DOOR.SYS"), 0, 0, 0666);
+    EXPECT_EQ(inChild([&] {
+                files.beforeEachInPlaceStep([](InPlaceStep at) {
+                  if (at == InPlaceStep::kWrite) ::raise(SIGKILL);
+                });
+                files.writeAll("node/door.sys", "new, planted\r\n");
+                return 0;
+              }, kNode),
+              128 + SIGKILL);
+    const std::vector<std::string> left = entries(game(""));
+    ASSERT_EQ(left.size(), 2u);
+    const fs::path journal = game(left[0]);
+    c.meanwhile(journal, game("node/DOOR.SYS"));
+    EXPECT_EQ(readAs(files, "node/door.sys", kNode), c.expected);
+    EXPECT_EQ(readAs(files, "node/door.sys", 0), c.expected);
+    EXPECT_EQ(fs::exists(fs::symlink_status(journal)), c.journalKept);
+    expectVictimUntouched();
+    fs::remove(journal);
   }
 }
 

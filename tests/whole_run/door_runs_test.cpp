@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -566,6 +567,57 @@ TEST(WholeRunShared, AnotherUserPlaysInAGameDirectoryItMayNotAddFilesTo) {
   EXPECT_NE(readFile(game.path("today.dat")).find("\"CLOSED CALLER\""), std::string::npos);
   EXPECT_NE(readFile(game.path("players.dat")).find("CLOSED CALLER"), std::string::npos);
   EXPECT_NE(readFile(game.path("varra!.log")).find("CLOSED CALLER enter the door"), std::string::npos);
+  EXPECT_EQ(statOf(game.path("sysop.cfg")).st_uid, 0u);
+}
+
+// The first play ever, as another user, in a game directory made by the
+// new-game-dir script and then given to root, 0755 with 0666 files, as a
+// sysop closes it: the files a play writes ship empty, are taken as
+// missing, and are written in place; nothing is added to the directory.
+TEST(WholeRunShared, AFirstPlayAsAnotherUserInAGameDirectoryItMayNotAddFilesTo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the door as another user";
+  GameDir game;
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) fs::remove(entry.path());
+  const std::string make = "'" VARRA_SOURCE_DIR "/scripts/new-game-dir' '" + game.dir.path().string() +
+                           "' '" VARRA_SOURCE_DIR "/data' >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  game.configure("DOOR.SYS");
+  game.onlyWord("cat");
+  writeFile(game.path("DOOR.SYS"), doorSysText("FIRST CALLER", 60));
+  ASSERT_EQ(::chmod(game.dir.path().c_str(), 0755), 0);
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) {
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0666), 0);
+    before.push_back(entry.path().filename().string());
+  }
+  auto options = game.door();
+  options.user = nodeUser(1);
+  options.keepStandardError = true;
+  DoorProcess door(options);
+  ASSERT_TRUE(startANewWord(door)) << door.callerBytes();
+  door.sendAsCaller("CAT");
+  ASSERT_TRUE(waitForLetterBoards(door, 2));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("Y");
+  door.waitForCaller("Enter");
+  door.sendAsCaller("\r");
+  EXPECT_EQ(door.waitForExit(), 0);
+  EXPECT_EQ(door.standardErrorBytes(), "");
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) after.push_back(entry.path().filename().string());
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
+  EXPECT_EQ(readFile(game.path("today.dat")), "\"Joe Nobody\"\r\n\"FIRST CALLER\"\r\n");
+  EXPECT_NE(readFile(game.path("players.dat")).find("FIRST CALLER"), std::string::npos);
+  EXPECT_NE(readFile(game.path("Varra!.BUL")).find(",First Caller\r\n"), std::string::npos)
+      << readFile(game.path("Varra!.BUL"));
+  EXPECT_NE(readFile(game.path("Varra!.BLT")).find("First Caller"), std::string::npos);
+  EXPECT_NE(readFile(game.path("Varra!G.BLT")).find("First Caller"), std::string::npos);
+  EXPECT_NE(readFile(game.path("varra!.log")).find("FIRST CALLER enter the door"), std::string::npos);
+  EXPECT_EQ(readFile(game.path("sysop.cfg")).find("01-01-1990"), std::string::npos) << "the first day's upkeep";
   EXPECT_EQ(statOf(game.path("sysop.cfg")).st_uid, 0u);
 }
 
