@@ -60,13 +60,13 @@ void recordPendingError(Session& session) {
 
 }  // namespace
 
-void leaveDoor(Session& session, std::string_view mode) {
+void leaveDoor(Session& session, Farewell farewell) {
   // A caller who hangs up during the farewell changes nothing now.
   session.leaving = true;
   if (hasWord(session.commandLine, "LOCAL")) {
     session.screen().write("\r\nReturning you to DOS\r\n");
   } else {
-    if (upperCasedAscii(mode) == "Y") showFarewell(session);
+    if (farewell == Farewell::Show) showFarewell(session);
     writeDropFile(session);
   }
   recordPendingError(session);

@@ -48,7 +48,7 @@ void askLocalName(Game& game) {
   for (;;) {
     screen.write("Logon Name (Real Name): ");
     const std::optional<std::string> name = readLocalLine(session);
-    if (!name) leaveDoor(session, "Y");  // the keyboard ended: nobody is there
+    if (!name) leaveDoor(session, Farewell::Show);  // the keyboard ended: nobody is there
     if (hasVisibleCharacter(*name)) {
       session.caller.userName = *name;
       return;
@@ -80,7 +80,7 @@ void prepareSession(Game& game) {
            {.fg = 12, .blink = true, .row = 12, .col = 1, .centre = true});
   pauseSeconds(session, 4);
   clearScreen(session, 0);
-  leaveDoor(session, "Y");
+  leaveDoor(session, Farewell::Show);
 }
 
 // Steps 17 to 25: the log, today.dat, the running totals, the upkeep, the

@@ -98,7 +98,7 @@ void offerTopTen(Game& game) {
     waitForEnter(session);
   }
   clearScreen(session, 0);
-  leaveDoor(session, "Y");
+  leaveDoor(session, Farewell::Show);
 }
 
 }  // namespace varra
