@@ -63,7 +63,7 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void showScreenFile(Session& session, const std::string& fileName, int waitAfter, int mode) {
+void showScreenFile(Session& session, const std::string& fileName, ScreenStart start) {
   const std::string name = trimmedBlanks(fileName);
   if (!session.files().exists(name)) {
     newLines(session, 1);
@@ -71,7 +71,7 @@ void showScreenFile(Session& session, const std::string& fileName, int waitAfter
     pauseSeconds(session, 2);
     return;
   }
-  if (mode == 1) {
+  if (start == ScreenStart::ClearFirst) {
     clearScreen(session, 0);
   } else {
     showText(session, "", {.row = 1, .col = 1});
@@ -82,7 +82,6 @@ void showScreenFile(Session& session, const std::string& fileName, int waitAfter
   } else {
     sendPaged(session, lines);
   }
-  if (waitAfter == 1) waitForEnter(session);
 }
 
 }  // namespace varra

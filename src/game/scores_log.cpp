@@ -94,7 +94,7 @@ void offerTopTen(Game& game) {
   const std::string& key = session.caller.inputText;
   if (key == "Y" || key == "y") {
     clearScreen(session, 0);
-    showScreenFile(session, colourBulletinFile(), 0, 0);
+    showScreenFile(session, colourBulletinFile(), ScreenStart::TopLeft);
     waitForEnter(session);
   }
   clearScreen(session, 0);
