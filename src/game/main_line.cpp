@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
