@@ -144,11 +144,7 @@ std::string commandLineText(const std::vector<std::string>& arguments) {
     if (i > 0) text += ' ';
     text += arguments[i];
   }
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                   : text.find_first_not_of(' '));
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
+  return upperCasedAscii(withoutLeadingBlanks(text));
 }
 
 void finishPlay(Game& game) {
