@@ -123,7 +123,7 @@ class LineEditor {
       c_.cursorRow = static_cast<int16_t>(c_.cursorRow - 1);
       c_.cursorCol = kLastCol;
     }
-    if (c_.localMode == 0) session_.send("\b \b");
+    session_.send("\b \b");
   }
 
   // At the screen edge the last word moves to the next line. Hidden input

@@ -37,7 +37,7 @@ void sendWhole(Session& session, const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line;
   if (c.screenDisplay) session.screen().write(joined + "\r\n");
-  if (c.localMode == 0) session.send(joined + '\0');
+  session.send(joined + '\0');
   setCursorRow(c, lines.size());
 }
 
@@ -49,7 +49,7 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
       session.screen().setColours(15, 0);
       session.screen().write(line + "\r\n");
     }
-    if (c.localMode == 0) session.send(line + std::string("\0\r\n", 3));
+    session.send(line + std::string("\0\r\n", 3));
     setCursorRow(c, c.cursorRow + 1);
     c.cursorCol = 1;
     if (++lineCount == kPageLines + 1) {
