@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/error_report.h"
 #include "display/status_lines.h"
 #include "display/text_output.h"
 #include "door/session_guards.h"
@@ -312,6 +313,12 @@ void pauseSeconds(Session& session, int seconds) {
   if (session.leaving) return;
   if (wake == Wake::CallerGone) handleCarrierLoss(session);
   checkCaller(session);
+}
+
+void showErrorScreen(Session& session, std::string_view message, int seconds) {
+  drawErrorScreen(session.screen());
+  session.screen().write(message);
+  pauseSeconds(session, seconds);
 }
 
 }  // namespace varra

@@ -28,13 +28,7 @@ void showFarewell(Session& session) {
 // A kind no writer knows (0 when no reader ran): the sysop is told, the
 // program still ends normally.
 void showWriteError(Session& session) {
-  LocalScreen& screen = session.screen();
-  screen.bell();
-  screen.clearWindow();
-  drawLargeError(screen);
-  screen.placeCursor(20, 20);
-  screen.write("Error writing System File!!");
-  pauseSeconds(session, 4);
+  showErrorScreen(session, "Error writing System File!!", 4);
 }
 
 // Read-only kinds write nothing back.
