@@ -3,7 +3,7 @@
 // back as placed, and the monthly reset takes its first entry.
 #include <string>
 
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 #include "dropfiles/name_case.h"
 #include "fuzz_support.h"
 #include "game/upkeep.h"

@@ -44,10 +44,7 @@ bool isStartUpStep(int step) {
 }
 
 void showReport(LocalScreen& screen, int number) {
-  screen.clearWindow();
-  screen.bell();
-  drawLargeError(screen);
-  screen.placeCursor(20, 20);
+  drawErrorScreen(screen);
   screen.setColours(28, 0);
   screen.write(errorMessage(number));
   screen.setColours(15, 0);
@@ -70,6 +67,13 @@ std::string errorReportLine(int number, int step, const LocalTime& at) {
 
 void drawLargeError(LocalScreen& screen) {
   drawLargeText(screen, "ERROR!", 8, 20, '#', Attribute::of(31, 4));
+}
+
+void drawErrorScreen(LocalScreen& screen) {
+  screen.clearWindow();
+  screen.bell();
+  drawLargeError(screen);
+  screen.placeCursor(20, 20);
 }
 
 void recordFailure(Session& session, int number, int step, const std::string& detail) {

@@ -22,6 +22,9 @@ std::string groupedNumber(int64_t value);
 // Draws "ERROR!" in large letters of '#' from row 8, column 20, blinking
 // bright white on red; cells of clear dots are left as they are.
 void drawLargeError(LocalScreen& screen);
+// The large error screen: the window cleared, the bell, "ERROR!" as above,
+// and the cursor at row 20, column 20 for the message beneath it.
+void drawErrorScreen(LocalScreen& screen);
 
 // Appends the failure to VESTIB.ERR, its line and, when there is a detail
 // (what failed: the path as used and the system's reason), the detail on an

@@ -190,7 +190,7 @@ void showText(Session& session, std::string_view text, const TextOptions& option
     session.screen().placeCursor(door.cursorRow, door.cursorCol);
     session.screen().write(out);
   }
-  if (c.localMode == 0) session.send(options.bell ? out + '\a' : out);
+  session.send(options.bell ? out + '\a' : out);
 
   door.cursorCol = clamped(door.cursorCol + static_cast<int>(std::min<std::size_t>(plain.size(), 80)), 1,
                         kLastCol);
@@ -205,14 +205,14 @@ void newLines(Session& session, int count) {
   if (count < 1) return;
   LocalScreen& screen = session.screen();
   for (int i = 0; i < count; ++i) {
-    if (c.localMode == 0) session.send("\r\n");
+    session.send("\r\n");
     if (c.screenDisplay) {
       if (screen.windowTop() != 1 || screen.windowBottom() != kLastRow) screen.setWindow(1, kLastRow);
       screen.newLine();
     }
     if (++door.cursorRow > kLastRow) {
       // The caller's screen scrolled; a lone CR as the last input already moved it.
-      if (c.localMode == 0 && door.inputText != "\r") session.send("\r\n");
+      if (door.inputText != "\r") session.send("\r\n");
       door.cursorRow = kLastRow;
     }
   }
@@ -233,7 +233,7 @@ void clearScreen(Session& session, int bg) {
   // today's terminals leave it where it was, and the screen files that follow
   // draw from wherever it stands.
   const std::string clear = colourSequence(c, 15, bg).joined() + "\x1b[2J\x1b[H";
-  if (c.localMode == 0) session.send(c.ansiEnabled ? clear : std::string(1, '\f'));
+  session.send(c.ansiEnabled ? clear : std::string(1, '\f'));
   if (c.screenDisplay) {
     LocalScreen& screen = session.screen();
     screen.placeCursor(1, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/error_report.h"
 #include "display/status_lines.h"
 #include "display/text_output.h"
 #include "door/session_guards.h"
@@ -124,7 +125,7 @@ class LineEditor {
       session_.door.cursorRow = static_cast<int16_t>(session_.door.cursorRow - 1);
       session_.door.cursorCol = kLastCol;
     }
-    if (c_.localMode == 0) session_.send("\b \b");
+    session_.send("\b \b");
   }
 
   // At the screen edge the last word moves to the next line. Hidden input
@@ -312,6 +313,12 @@ void pauseSeconds(Session& session, int seconds) {
   if (session.leaving) return;
   if (wake == Wake::CallerGone) handleCarrierLoss(session);
   checkCaller(session);
+}
+
+void showErrorScreen(Session& session, std::string_view message, int seconds) {
+  drawErrorScreen(session.screen());
+  session.screen().write(message);
+  pauseSeconds(session, seconds);
 }
 
 }  // namespace varra

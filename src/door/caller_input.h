@@ -32,5 +32,7 @@ void waitForEnterOrExit(Session& session);
 bool isPrintable(std::string_view text);
 // Waits n x 18 ticks of the 18.2 Hz timer.
 void pauseSeconds(Session& session, int seconds);
+// The large error screen (drawErrorScreen) with its message, held for seconds.
+void showErrorScreen(Session& session, std::string_view message, int seconds);
 
 }  // namespace varra

@@ -28,13 +28,7 @@ void showFarewell(Session& session) {
 // A kind no writer knows (0 when no reader ran): the sysop is told, the
 // program still ends normally.
 void showWriteError(Session& session) {
-  LocalScreen& screen = session.screen();
-  screen.bell();
-  screen.clearWindow();
-  drawLargeError(screen);
-  screen.placeCursor(20, 20);
-  screen.write("Error writing System File!!");
-  pauseSeconds(session, 4);
+  showErrorScreen(session, "Error writing System File!!", 4);
 }
 
 // Read-only kinds write nothing back.
@@ -50,13 +44,13 @@ void writeDropFile(Session& session) {
 
 }  // namespace
 
-void leaveDoor(Session& session, std::string_view mode) {
+void leaveDoor(Session& session, Farewell farewell) {
   // A caller who hangs up during the farewell changes nothing now.
   session.leaving = true;
   if (hasWord(session.commandLine, "LOCAL")) {
     session.screen().write("\r\nReturning you to DOS\r\n");
   } else {
-    if (upperCasedAscii(mode) == "Y") showFarewell(session);
+    if (farewell == Farewell::Show) showFarewell(session);
     writeDropFile(session);
   }
   if (session.caller.localMode == 0 && session.port) {

@@ -37,7 +37,7 @@ void sendWhole(Session& session, const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line;
   if (c.screenDisplay) session.screen().write(joined + "\r\n");
-  if (c.localMode == 0) session.send(joined + '\0');
+  session.send(joined + '\0');
   setCursorRow(session.door, lines.size());
 }
 
@@ -50,7 +50,7 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
       session.screen().setColours(15, 0);
       session.screen().write(line + "\r\n");
     }
-    if (c.localMode == 0) session.send(line + std::string("\0\r\n", 3));
+    session.send(line + std::string("\0\r\n", 3));
     setCursorRow(door, door.cursorRow + 1);
     door.cursorCol = 1;
     if (++lineCount == kPageLines + 1) {
@@ -64,7 +64,7 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void showScreenFile(Session& session, const std::string& fileName, int waitAfter, int mode) {
+void showScreenFile(Session& session, const std::string& fileName, ScreenStart start) {
   const std::string name = trimmedBlanks(fileName);
   if (!session.files().exists(name)) {
     newLines(session, 1);
@@ -72,7 +72,7 @@ void showScreenFile(Session& session, const std::string& fileName, int waitAfter
     pauseSeconds(session, 2);
     return;
   }
-  if (mode == 1) {
+  if (start == ScreenStart::ClearFirst) {
     clearScreen(session, 0);
   } else {
     showText(session, "", {.row = 1, .col = 1});
@@ -83,7 +83,6 @@ void showScreenFile(Session& session, const std::string& fileName, int waitAfter
   } else {
     sendPaged(session, lines);
   }
-  if (waitAfter == 1) waitForEnter(session);
 }
 
 }  // namespace varra

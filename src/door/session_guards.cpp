@@ -56,14 +56,14 @@ std::string timeoutMessage(int timeoutSeconds) {
   showText(session, timeoutMessage(session.caller.keyboardTimeout),
            {.fg = 12, .bell = true, .newLine = true, .centre = true});
   pauseSeconds(session, 3);
-  leaveDoor(session, "Y");
+  leaveDoor(session, Farewell::Show);
 }
 
 [[noreturn]] void timeExpired(Session& session) {
   newLines(session, 1);
   showText(session, "Sorry, but your time has expired!",
            {.fg = 12, .bell = true, .newLine = true, .centre = true});
-  leaveDoor(session, "Y");
+  leaveDoor(session, Farewell::Show);
 }
 
 // Closes and reopens the line as the start-up opened it. A line that cannot
@@ -153,7 +153,7 @@ void handleCarrierLoss(Session& session) {
     screen.setColours(11, 0);
     screen.write(" Loading " + c.bbsName + "\r\n");
   }
-  leaveDoor(session, "N");
+  leaveDoor(session, Farewell::Skip);
 }
 
 }  // namespace varra

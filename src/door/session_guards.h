@@ -9,6 +9,26 @@
 namespace varra {
 
 void checkSessionGuards(Session& session);
+
+// The caller-gone path. handleCarrierLoss is the one way out when the caller
+// is gone (carrier lost, line hung up, hang-up or termination signal): the
+// "Carrier lost" notice locally, then leaveDoor without the farewell; once
+// the session is leaving, only the end. Four routes reach it, each because
+// of where the loss is found:
+// - Session::callerGonePath: a send finds the loss, but the session layer
+//   sits below the door and cannot call it by name, so the door installs it
+//   with the port (openSessionPort).
+// - SerialPort::carrierLost polling (checkCaller): at each input pass and
+//   after each pause, the loss no send has met yet, such as a modem's DCD
+//   dropping while the door only reads, and a hang-up signal.
+// - Wake::CallerGone: a wait (input, pause) woken by the caller's descriptor
+//   hanging up takes the path when it returns, also where the port itself
+//   cannot tell. Wake::Hangup only ends the wait early; the polling above
+//   then finds the signal.
+// - HangupDuringWait: a wait with no result to give back (a game file's lock
+//   in platform/files) is ended by a hang-up signal; it unwinds to
+//   actingOnHangup or runProgram, which take the path before any file of the
+//   play is changed.
 [[noreturn]] void handleCarrierLoss(Session& session);
 // The caller is gone (a hang-up signal, or a remote session's carrier lost
 // or signalled lost during a send): the carrier-loss path. Otherwise

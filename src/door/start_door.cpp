@@ -87,13 +87,7 @@ void setUpLocalSession(Session& session) {
 }
 
 [[noreturn]] void noConfigurationFile(Session& session) {
-  LocalScreen& screen = session.screen();
-  screen.clearWindow();
-  screen.bell();
-  drawLargeError(screen);
-  screen.placeCursor(20, 20);
-  screen.write("No Configuration file has been specified!");
-  pauseSeconds(session, 3);
+  showErrorScreen(session, "No Configuration file has been specified!", 3);
   throw ProgramEnd{exitcode::Usage, std::string(kUsageLine) + "\n"};
 }
 

@@ -72,7 +72,7 @@ SysopKeyResult handleSysopKey(Session& session, Key key) {
     case Key::F4.code(): toggleSwitch(session, &CallerSession::pageBell); break;
     case Key::F7.code(): toggleSwitch(session, &CallerSession::callerAlarm); break;
     case Key::F5.code(): runDosShell(session); break;
-    case Key::F8.code(): leaveDoor(session, "Y"); break;
+    case Key::F8.code(): leaveDoor(session, Farewell::Show); break;
     case Key::F9.code(): switchLocalDisplay(session); break;
     case Key::F10.code():
       if (door.chatActive != 1) runChat(session);

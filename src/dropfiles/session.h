@@ -26,7 +26,8 @@ struct Session {
   // carrier-loss path again.
   bool leaving = false;
   // What a send that finds the caller gone runs: the door's carrier-loss
-  // path, installed with the port. It does not return.
+  // path, installed with the port. It does not return. Why the path has
+  // four routes: door/session_guards.h, "The caller-gone path".
   void (*callerGonePath)(Session&) = nullptr;
 
   LocalTime now() const { return platform.clock.now(); }

@@ -7,11 +7,11 @@
 // Two kinds of name live below the game, where the modules that need them
 // can see them: VESTIB.ERR (kErrorFile, display/error_report.h) and the rules
 // that name the top-ten data file and its bulletins after the game's title
-// (bltsubs/top_ten.h), which the top-ten files below apply to kGameTitle.
+// (bulletins/top_ten.h), which the top-ten files below apply to kGameTitle.
 #include <array>
 #include <string>
 
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 
 namespace varra {
 

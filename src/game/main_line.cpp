@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 #include "display/error_report.h"
 #include "display/text_output.h"
 #include "door/caller_input.h"
@@ -48,7 +48,7 @@ void askLocalName(Game& game) {
   for (;;) {
     screen.write("Logon Name (Real Name): ");
     const std::optional<std::string> name = readLocalLine(session);
-    if (!name) leaveDoor(session, "Y");  // the keyboard ended: nobody is there
+    if (!name) leaveDoor(session, Farewell::Show);  // the keyboard ended: nobody is there
     if (hasVisibleCharacter(*name)) {
       session.caller.userName = *name;
       return;
@@ -80,7 +80,7 @@ void prepareSession(Game& game) {
            {.fg = 12, .blink = true, .row = 12, .col = 1, .centre = true});
   pauseSeconds(session, 4);
   clearScreen(session, 0);
-  leaveDoor(session, "Y");
+  leaveDoor(session, Farewell::Show);
 }
 
 // Steps 17 to 25: the log, today.dat, the running totals, the upkeep, the
@@ -144,11 +144,7 @@ std::string commandLineText(const std::vector<std::string>& arguments) {
     if (i > 0) text += ' ';
     text += arguments[i];
   }
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                   : text.find_first_not_of(' '));
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
+  return upperCasedAscii(withoutLeadingBlanks(text));
 }
 
 void finishPlay(Game& game) {

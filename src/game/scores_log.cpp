@@ -94,11 +94,11 @@ void offerTopTen(Game& game) {
   const std::string& key = session.door.inputText;
   if (key == "Y" || key == "y") {
     clearScreen(session, 0);
-    showScreenFile(session, colourBulletinFile(), 0, 0);
+    showScreenFile(session, colourBulletinFile(), ScreenStart::TopLeft);
     waitForEnter(session);
   }
   clearScreen(session, 0);
-  leaveDoor(session, "Y");
+  leaveDoor(session, Farewell::Show);
 }
 
 }  // namespace varra

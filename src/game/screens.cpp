@@ -25,8 +25,6 @@ constexpr int kGuessCol = 64;
 constexpr int kLetterBoardRow = 17;
 constexpr int kLetterBoardCol = 44;
 
-enum : int { kModeTopLeft = 0, kModeClearFirst = 1 };
-
 void textAt(Session& session, std::string_view text, int row, int col, int fg) {
   showText(session, text, {.fg = fg, .row = row, .col = col});
 }
@@ -34,7 +32,7 @@ void textAt(Session& session, std::string_view text, int row, int col, int fg) {
 // A screen of its own: cleared, drawn from the top-left corner.
 void showPage(Session& session, const char* fileName) {
   clearScreen(session, 0);
-  showScreenFile(session, fileName, 0, kModeTopLeft);
+  showScreenFile(session, fileName, ScreenStart::TopLeft);
 }
 
 }  // namespace
@@ -44,7 +42,7 @@ std::string plainNumber(float value) { return realItemText(value); }
 void showTitleScreen(Game& game) {
   Session& session = game.session;
   const GameSettings& s = game.settings;
-  showScreenFile(session, kTitleScreen, 0, kModeClearFirst);
+  showScreenFile(session, kTitleScreen, ScreenStart::ClearFirst);
   textAt(session, groupedNumber(s.totalPlays.wholePart()), 16, 60, 15);
   textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, 15);
   textAt(session, s.lastPlayedDate, 18, 62, 15);
@@ -55,7 +53,7 @@ void showTitleScreen(Game& game) {
 
 void showBoard(Game& game) {
   Session& session = game.session;
-  showScreenFile(session, kBoardScreen, 0, kModeClearFirst);
+  showScreenFile(session, kBoardScreen, ScreenStart::ClearFirst);
   const DoorState& door = session.door;
   showText(session, door.programTitle + door.versionText, {.fg = 9, .bg = 7, .row = 22, .col = 44});
 }
@@ -105,7 +103,7 @@ void markLetterUsed(Session& session, char letter) {
 }
 
 void showGallowsStage(Session& session, int stage) {
-  showScreenFile(session, gallowsScreen(stage), 0, kModeTopLeft);
+  showScreenFile(session, gallowsScreen(stage), ScreenStart::TopLeft);
 }
 
 void eraseGallows(Session& session) {

@@ -9,7 +9,8 @@ namespace varra {
 
 class SerialPort;
 
-// Why a wait ended.
+// Why a wait ended. CallerGone and Hangup lead the door to its caller-gone
+// path (door/session_guards.h says which route is for what).
 enum class Wake {
   Due,         // the time asked for has come
   Input,       // the caller or the local keyboard has something to read
@@ -19,7 +20,8 @@ enum class Wake {
 
 // Thrown by a wait that has no answer to give back (a file lock's) when a
 // hang-up signal ends it; the door turns it into the carrier-loss path. Not
-// a std::exception, so that no error trap reports it as a failure.
+// a std::exception, so that no error trap reports it as a failure. One of the
+// caller-gone path's routes: door/session_guards.h.
 struct HangupDuringWait {};
 
 class IdleWait {

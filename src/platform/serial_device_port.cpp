@@ -60,11 +60,6 @@ void SerialDevicePort::closePort() {
   device_.reset();
 }
 
-uint8_t SerialDevicePort::receiveByte() {
-  if (!line_) return 0;
-  return line_->takeByte().value_or(0);
-}
-
 bool SerialDevicePort::carrierLost() {
   if (!line_) return false;
   if (hangupRequested() || line_->hungUp()) return true;

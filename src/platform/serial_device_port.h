@@ -25,7 +25,7 @@ class SerialDevicePort final : public SerialPort {
 
   uint16_t openPort(const PortSettings& settings) override;
   void closePort() override;
-  uint8_t receiveByte() override;
+  uint8_t receiveByte() override { return receivedByte(line_); }
   bool carrierLost() override;
   void sendText(std::string_view bytes) override;
   bool carrierLossRaised() const override { return raised_; }

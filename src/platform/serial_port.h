@@ -30,6 +30,8 @@ class SerialPort {
   virtual void closePort() = 0;
   // The next received byte, or 0 at once when none is waiting. Never blocks.
   virtual uint8_t receiveByte() = 0;
+  // Polled by the door for a loss no send has met (the caller-gone path's
+  // routes: door/session_guards.h).
   virtual bool carrierLost() = 0;
   // Sends every byte in order before returning. If the carrier drops during
   // the send, the rest is dropped and carrierLossRaised() becomes true; the

@@ -53,11 +53,6 @@ void StreamPort::closePort() {
   line_.reset();
 }
 
-uint8_t StreamPort::receiveByte() {
-  if (!line_) return 0;
-  return line_->takeByte().value_or(0);
-}
-
 bool StreamPort::carrierLost() { return line_ && (hangupRequested() || line_->hungUp()); }
 
 void StreamPort::sendText(std::string_view bytes) {

@@ -209,6 +209,7 @@ TEST_F(TextOutput, NewLineArgumentMovesDownAfterTheText) {
 
 TEST_F(TextOutput, LocalSessionSendsNothing) {
   caller().localMode = 1;
+  tp.session.port.reset();  // a local session opens no port
   state().cursorRow = 22;
   showText(tp.session, "@Hi@", {.bell = true, .newLine = true, .markup = true});
   newLines(tp.session, 3);
@@ -369,6 +370,7 @@ TEST_F(LocalMirror, CellsCarryTheStretchAndBaseColours) {
 
 TEST_F(LocalMirror, LocalSessionStillShowsEverything) {
   caller().localMode = 1;
+  tp.session.port.reset();  // a local session opens no port
   showText(tp.session, "@Hi@", {.bell = true, .row = 7, .col = 20, .markup = true});
   EXPECT_EQ(cell(7, 20), (Cell{'H', Attribute::of(11, 0)}));
   EXPECT_EQ(cell(7, 21), (Cell{'i', Attribute::of(11, 0)}));

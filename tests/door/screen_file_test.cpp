@@ -23,7 +23,7 @@ std::vector<string> numberedLines(int count) {
 TEST(ShowScreenFile, PlainLinesReachTheCallerWithNulCrLf) {
   DoorSession door;
   door.files.writeLines("hang1.dat", {"one", "two"});
-  showScreenFile(door.session, " hang1.dat ", 0, 0);
+  showScreenFile(door.session, " hang1.dat ", ScreenStart::TopLeft);
   EXPECT_EQ(door.line().sent, kHome + "one" + kLineEnd + "two" + kLineEnd);
   EXPECT_EQ(door.state.cursorRow, 3);
   EXPECT_TRUE(door.screenShows("two"));
@@ -32,7 +32,7 @@ TEST(ShowScreenFile, PlainLinesReachTheCallerWithNulCrLf) {
 TEST(ShowScreenFile, FileThatMovesTheCursorIsSentWholeWithOneNul) {
   DoorSession door;
   door.files.writeLines("varra!g.blt", {"\x1b[2J", "abc", "x\x1b[s"});
-  showScreenFile(door.session, "varra!g.blt", 0, 0);
+  showScreenFile(door.session, "varra!g.blt", ScreenStart::TopLeft);
   EXPECT_EQ(door.line().sent, kHome + "\x1b[2Jabcx\x1b[s" + string(1, '\0'));
   EXPECT_EQ(door.state.cursorRow, 3);
 }
@@ -40,14 +40,14 @@ TEST(ShowScreenFile, FileThatMovesTheCursorIsSentWholeWithOneNul) {
 TEST(ShowScreenFile, EmptyFileSendsNothingButTheHomePosition) {
   DoorSession door;
   door.files.writeAll("empty.dat", "");
-  showScreenFile(door.session, "empty.dat", 0, 0);
+  showScreenFile(door.session, "empty.dat", ScreenStart::TopLeft);
   EXPECT_EQ(door.line().sent, kHome);
 }
 
-TEST(ShowScreenFile, ModeOneClearsBothScreensFirst) {
+TEST(ShowScreenFile, ClearFirstClearsBothScreens) {
   DoorSession door;
   door.files.writeLines("hang2.dat", {"x"});
-  showScreenFile(door.session, "hang2.dat", 0, 1);
+  showScreenFile(door.session, "hang2.dat", ScreenStart::ClearFirst);
   EXPECT_EQ(door.line().sent, "\x1b[1;37;40m\x1b[2J\x1b[Hx" + kLineEnd);
 }
 
@@ -55,7 +55,7 @@ TEST(ShowScreenFile, FiftyLinesArePagedAfterLines21And42) {
   DoorSession door;
   door.files.writeLines("long.dat", numberedLines(50));
   door.line().type("\rx");  // Enter at the first prompt, any key at the second
-  showScreenFile(door.session, "long.dat", 0, 0);
+  showScreenFile(door.session, "long.dat", ScreenStart::TopLeft);
   const string sent = door.line().sent;
   EXPECT_EQ(countOf(sent, "to Exit"), 2u);
   const size_t first = sent.find("to Exit"), second = sent.rfind("to Exit");
@@ -72,24 +72,16 @@ TEST(ShowScreenFile, EAtThePromptStopsTheFile) {
   DoorSession door;
   door.files.writeLines("long.dat", numberedLines(50));
   door.line().type("e");
-  showScreenFile(door.session, "long.dat", 0, 0);
+  showScreenFile(door.session, "long.dat", ScreenStart::TopLeft);
   EXPECT_EQ(door.line().sent.find("line 22"), string::npos);
   EXPECT_EQ(door.state.inputText, "e");
-}
-
-TEST(ShowScreenFile, WaitAfterAsksForEnter) {
-  DoorSession door;
-  door.files.writeLines("hang3.dat", {"x"});
-  door.line().type("\r");
-  showScreenFile(door.session, "hang3.dat", 1, 0);
-  EXPECT_NE(door.line().sent.find("to Continue"), string::npos);
 }
 
 TEST(ShowScreenFile, MissingFileIsAnnouncedAndTheGameGoesOn) {
   DoorSession door;
   door.c.ansiEnabled = door.c.graphics = false;
   const int64_t before = door.clock.ticks();
-  showScreenFile(door.session, "hang9.dat", 1, 1);
+  showScreenFile(door.session, "hang9.dat", ScreenStart::ClearFirst);
   EXPECT_EQ(door.line().sent, "\r\nFile not found!\a\r\n");
   EXPECT_EQ(door.clock.ticks() - before, 36);
 }

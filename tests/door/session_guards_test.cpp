@@ -234,7 +234,7 @@ TEST(CarrierLoss, LeavingWithTheCarrierGoneEndsOnce) {
   withDoorSys(door);
   door.line().carrier = false;
   door.session.leaving = false;
-  EXPECT_EQ(door.ends([&] { leaveDoor(door.session, "Y"); }), 0);
+  EXPECT_EQ(door.ends([&] { leaveDoor(door.session, Farewell::Show); }), 0);
   EXPECT_TRUE(door.files.exists("DOOR.SYS"));
   EXPECT_FALSE(door.screenShows("Carrier lost ..."));
 }

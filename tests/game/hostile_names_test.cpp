@@ -6,7 +6,7 @@
 
 #include <regex>
 
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 #include "game/bookkeeping_fixture.h"
 #include "game/game_files.h"
 #include "game/players.h"

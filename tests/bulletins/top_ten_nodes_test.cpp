@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 #include "support/file_bytes.h"
 #include "support/test_platform.h"
 

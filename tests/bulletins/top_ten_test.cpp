@@ -1,4 +1,4 @@
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 using testing::TestPlatform;
 
 const std::filesystem::path kFixtures = std::filesystem::path(VARRA_SOURCE_DIR) / "tests" /
-                                        "bltsubs" / "fixtures";
+                                        "bulletins" / "fixtures";
 
 using testing::readExistingFile;
 using testing::writeFile;

@@ -1,6 +1,6 @@
 // The top-ten list (module BLTSUBS): the data file, placing a score, and the
 // plain and colour bulletins, both laid out by one table of their forms.
-#include "bltsubs/top_ten.h"
+#include "bulletins/top_ten.h"
 
 #include <algorithm>
 #include <cctype>
