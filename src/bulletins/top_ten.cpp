@@ -131,15 +131,15 @@ std::string bulletinNameFromLine(const std::string& line) {
   return line.substr(filePartStart(line));
 }
 
-std::string readTable(Session& session, TopTenTable& table, int& step) {
+std::string readTable(Session& session, TopTenTable& table, StepMarker& step) {
   const Files& files = session.files();
   const std::string dataFile = topTenDataFileName(session.door.gameTitle);
-  step = toptenstep::DeleteShort;
+  step.at(toptenstep::DeleteShort);
   // A short file (an emptied one among them) is written afresh, as a missing one is.
   const bool afresh = !files.exists(dataFile) || files.size(dataFile) < kMinimumDataFileBytes;
-  step = toptenstep::Create;
+  step.at(toptenstep::Create);
   if (afresh) files.writeLines(dataFile, newDataFileLines(session.door.gameTitle));
-  step = toptenstep::Read;
+  step.at(toptenstep::Read);
   const std::vector<std::string> lines = files.readLines(dataFile);
   if (lines.size() < kDataFileLines) {
     throw PlatformError(errnum::InputPastEnd, dataFile + ": fewer than 11 lines");
@@ -158,8 +158,8 @@ std::string readTable(Session& session, TopTenTable& table, int& step) {
 // cannot be written stops the update before the data file is touched, and
 // the data file is never left emptied.
 void writeFiles(Session& session, const std::string& dataFile, const std::string& bulletinName,
-                const TopTenTable& table, int& step) {
-  step = toptenstep::Write;
+                const TopTenTable& table, StepMarker& step) {
+  step.at(toptenstep::Write);
   const Files& files = session.files();
   const LocalTime at = session.now();
   const std::string& title = session.door.programTitle;
@@ -171,8 +171,8 @@ void writeFiles(Session& session, const std::string& dataFile, const std::string
 // Every node works on the list as it stands on disk: the data file's lock is
 // held from reading the list to writing the last bulletin, so two nodes that
 // end their plays together both get placed, and the three files agree.
-FileLock lockTopTen(Session& session, const std::string& dataFile, int& step) {
-  step = toptenstep::DeleteShort;
+FileLock lockTopTen(Session& session, const std::string& dataFile, StepMarker& step) {
+  step.at(toptenstep::DeleteShort);
   return session.files().lock(dataFile);
 }
 
@@ -246,7 +246,7 @@ std::vector<std::string> colourBulletinLines(const TopTenTable& table,
 }
 
 std::string loadTopTen(Session& session, TopTenTable& table) {
-  int step = 0;
+  StepMarker step;
   return reportedAtStep(session, step, [&] {
     const FileLock lock =
         lockTopTen(session, topTenDataFileName(session.door.gameTitle), step);
@@ -256,7 +256,7 @@ std::string loadTopTen(Session& session, TopTenTable& table) {
 
 void writeTopTenFiles(Session& session, const std::string& dataFileName,
                       const std::string& bulletinName, const TopTenTable& table) {
-  int step = 0;
+  StepMarker step;
   reportedAtStep(session, step, [&] {
     const FileLock lock = lockTopTen(session, dataFileName, step);
     writeFiles(session, dataFileName, bulletinName, table, step);
@@ -264,7 +264,7 @@ void writeTopTenFiles(Session& session, const std::string& dataFileName,
 }
 
 void addTopTenScore(Session& session, int32_t score) {
-  int step = 0;
+  StepMarker step;
   reportedAtStep(session, step, [&] {
     const FileLock lock =
         lockTopTen(session, topTenDataFileName(session.door.gameTitle), step);

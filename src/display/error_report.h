@@ -38,13 +38,13 @@ void drawErrorScreen(LocalScreen& screen);
                               const std::string& detail = {});
 
 // Runs body; a failure from it ends in the error report: a PlatformError at
-// `step` as it stands then, a StepFailure at its own step.
+// the marker's step as it stands then, a StepFailure at its own step.
 template <typename Body>
-decltype(auto) reportedAtStep(Session& session, const int& step, Body&& body) {
+decltype(auto) reportedAtStep(Session& session, const StepMarker& marker, Body&& body) {
   try {
     return body();
   } catch (const PlatformError& e) {
-    reportError(session, e.number(), step, e.what());
+    reportError(session, e.number(), marker.current(), e.what());
   } catch (const StepFailure& failure) {
     reportError(session, failure.number, failure.step, failure.detail);
   }

@@ -39,7 +39,7 @@ void writeDropFile(Session& session) {
     return;
   }
   if (format->write == nullptr) return;
-  reportedAtStep(session, 0, [&] { format->write(session); });
+  reportedAtStep(session, StepMarker{}, [&] { format->write(session); });
 }
 
 }  // namespace

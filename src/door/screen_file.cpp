@@ -77,7 +77,7 @@ void showScreenFile(Session& session, const std::string& fileName, ScreenStart s
   } else {
     showText(session, "", {.row = 1, .col = 1});
   }
-  const std::vector<std::string> lines = reportedAtStep(session, 0, [&] { return session.files().readLines(name); });
+  const std::vector<std::string> lines = reportedAtStep(session, StepMarker{}, [&] { return session.files().readLines(name); });
   if (std::any_of(lines.begin(), lines.end(), movesCursor)) {
     sendWhole(session, lines);
   } else {

@@ -130,7 +130,7 @@ DoorConfigLines readDoorConfiguration(Session& session, const std::string& name)
 }
 
 void readConfigurationAndDropFile(Session& session, const std::string& configName) {
-  reportedAtStep(session, kConfigurationStep, [&] {
+  reportedAtStep(session, StepMarker{kConfigurationStep}, [&] {
     const DoorConfigLines lines = readDoorConfiguration(session, configName);
     const DropFormat* format = dropFormatForPath(session.caller.dropFilePath);
     if (format == nullptr) unknownDropFile(session, configName);
@@ -208,7 +208,7 @@ void startDoor(Session& session) {
   door.cursorCol = static_cast<int16_t>(std::clamp(at.col, 1, 80));
   if (c.localMode == 1) return;
 
-  reportedAtStep(session, kConfigurationStep, [&] { openSessionPort(session); });
+  reportedAtStep(session, StepMarker{kConfigurationStep}, [&] { openSessionPort(session); });
 }
 
 }  // namespace varra

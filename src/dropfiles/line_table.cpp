@@ -81,13 +81,13 @@ void readLineFile(Session& session, const LineFormat& format) {
   if (format.before) format.before(session);
   const int readStep = rowOf(format).readStep;
   checkDropFile(session, c.dropFilePath, readStep);
-  int step = readStep;
+  StepMarker step{readStep};
   atStep(step, [&] {
     session.dropFile.lines =
         readableLines(session.files().readLines(c.dropFilePath, ReadFor::kWriteBack), format);
     const auto& lines = session.dropFile.lines;
     for (const LineEntry& entry : format.entries) {
-      if (entry.stepFromHere != 0) step = entry.stepFromHere;
+      if (entry.stepFromHere != 0) step.at(entry.stepFromHere);
       if (entry.read) entry.read(c, lines[static_cast<size_t>(entry.line - 1)]);
     }
     if (format.after) format.after(session);
@@ -95,7 +95,7 @@ void readLineFile(Session& session, const LineFormat& format) {
 }
 
 void writeLineFile(Session& session, const LineFormat& format) {
-  atStep(rowOf(format).writeStep, [&] {
+  atStep(StepMarker{rowOf(format).writeStep}, [&] {
     session.files().writeLines(session.caller.dropFilePath,
                                writtenLines(session.caller, session.dropFile.lines, format));
   });

@@ -290,7 +290,7 @@ std::string pcboardDatPath(const Session& session, int kind) {
 
 // Line 29 of PCBOARD.DAT names the user file, taken exactly as read.
 void readPcboardDat(Session& session, int kind) {
-  atStep(60, [&] {
+  atStep(StepMarker{60}, [&] {
     const auto lines = session.files().readLines(pcboardDatPath(session, kind));
     if (lines.size() < kPcboardDatLines)
       throw PlatformError(errnum::InputPastEnd, "PCBOARD.DAT is short");
@@ -300,7 +300,7 @@ void readPcboardDat(Session& session, int kind) {
 
 RecordImage readUserRecord(Session& session, int step) {
   std::optional<RecordImage> image;
-  atStep(step, [&] {
+  atStep(StepMarker{step}, [&] {
     image = readWholeRecord(session, session.caller.usersFilePath, session.caller.userRecord,
                             kPcbUserLength);
   });
@@ -309,7 +309,7 @@ RecordImage readUserRecord(Session& session, int step) {
 
 void writeUserRecord(Session& session, int step) {
   CallerSession& c = session.caller;
-  atStep(step, [&] {
+  atStep(StepMarker{step}, [&] {
     RecordImage image(session.dropFile.pcbUserRecord, kPcbUserLength);
     writeRows(kUserRows, c, image);
     writeRows(kUserDateRows, c, image);
@@ -328,7 +328,7 @@ std::string usersSysCompanion(const std::string& dropFilePath) {
 RecordImage readUsersSysCompanion(Session& session) {
   std::optional<std::string> bytes;
   const std::string path = usersSysCompanion(session.caller.dropFilePath);
-  atStep(80, [&] {
+  atStep(StepMarker{80}, [&] {
     if (session.files().exists(path)) bytes = session.files().readRecord(path, 1, kPcbSysLength, ReadFor::kWriteBack);
   });
   if (!bytes) {
@@ -351,7 +351,7 @@ void readPcboardSys(Session& session) {
   c.dropFileKind = kPcboardSys;
   checkDropFile(session, c.dropFilePath, 50);
   std::optional<RecordImage> sys;
-  atStep(50, [&] { sys = readWholeRecord(session, c.dropFilePath, 1, kPcbSysLength); });
+  atStep(StepMarker{50}, [&] { sys = readWholeRecord(session, c.dropFilePath, 1, kPcbSysLength); });
   takeSpeeds(session, *sys, 50, c.dropFilePath);
   readRows(kPcbSysRows, c, *sys);
   readRows(kPcbSysOwnRows, c, *sys);
@@ -366,7 +366,7 @@ void readPcboardSys(Session& session) {
 void writePcboardSys(Session& session) {
   CallerSession& c = session.caller;
   writeUserRecord(session, 9920);
-  atStep(9921, [&] {
+  atStep(StepMarker{9921}, [&] {
     RecordImage sys(session.dropFile.pcbSysRecord, kPcbSysLength);
     writeRows(kPcbSysRows, c, sys);
     writeRows(kPcbSysOwnRows, c, sys);
@@ -387,10 +387,10 @@ void readUsersSys(Session& session) {
   session.dropFile.pcbUserRecord = user.bytes();
 
   std::optional<RecordImage> users;
-  atStep(110, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysShort); });
+  atStep(StepMarker{110}, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysShort); });
   readRows(std::span(kUsersSysRows).first(1), c, *users);
   if (c.usersSysVersion >= 1500) {
-    atStep(112, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysLong); });
+    atStep(StepMarker{112}, [&] { users = readWholeRecord(session, c.dropFilePath, 1, kUsersSysLong); });
     readRows(kUsersSysAliasRows, c, *users);
   }
   readRows(kUsersSysRows, c, *users);
@@ -400,13 +400,13 @@ void readUsersSys(Session& session) {
 void writeUsersSys(Session& session) {
   CallerSession& c = session.caller;
   writeUserRecord(session, 9923);
-  atStep(180, [&] {
+  atStep(StepMarker{180}, [&] {
     RecordImage sys(session.dropFile.pcbSysRecord, kPcbSysLength);
     writeRows(kPcbSysRows, c, sys);
     session.files().writeRecord(usersSysCompanion(c.dropFilePath), 1, sys.bytes());
   });
   const bool longForm = c.usersSysVersion >= 1500;
-  atStep(longForm ? 9935 : 9930, [&] {
+  atStep(StepMarker{longForm ? 9935 : 9930}, [&] {
     RecordImage users(session.dropFile.usersSysRecord, longForm ? kUsersSysLong : kUsersSysShort);
     writeRows(kUsersSysRows, c, users);
     if (longForm) writeRows(kUsersSysAliasRows, c, users);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dropfiles/session.h"
+#include "platform/errors.h"
 
 namespace varra {
 
@@ -62,7 +63,7 @@ struct Game {
   std::mt19937 random;
   // The step the game's error trap reports with a failure: each step marks
   // itself here before its file or device operations (game_steps.h).
-  int errorStep = 0;
+  StepMarker errorStep;
 };
 
 }  // namespace varra

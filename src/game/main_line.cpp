@@ -41,7 +41,7 @@ void noteDisplayOff(Session& session) {
 // again until it shows a character.
 void askLocalName(Game& game) {
   Session& session = game.session;
-  game.errorStep = gamestep::LocalLogon;
+  game.errorStep.at(gamestep::LocalLogon);
   LocalScreen& screen = session.screen();
   screen.clearWindow();
   // A name without a visible character would be nobody's: asked again.
@@ -65,7 +65,7 @@ void prepareSession(Game& game) {
   if (!caller.screenDisplay) noteDisplayOff(session);
   if (caller.keyboardTimeout < kLeastKeyboardTimeout) caller.keyboardTimeout = kLeastKeyboardTimeout;
   clearScreen(session, 0);
-  game.errorStep = gamestep::OpenWordList;
+  game.errorStep.at(gamestep::OpenWordList);
   openWordList(game);
   caller.ansiEnabled = caller.graphics = true;
   game.random.seed(static_cast<std::mt19937::result_type>(session.platform.clock.ticks()));
@@ -102,10 +102,10 @@ void keepBooks(Game& game) {
 [[noreturn]] void playGame(Game& game) {
   prepareSession(game);
   keepBooks(game);
-  game.errorStep = gamestep::TitleScreen;
+  game.errorStep.at(gamestep::TitleScreen);
   showTitleScreen(game);
   waitForEnter(game.session);
-  game.errorStep = gamestep::PlayWords;
+  game.errorStep.at(gamestep::PlayWords);
   playWords(game);
   finishPlay(game);
 }
@@ -151,14 +151,14 @@ void finishPlay(Game& game) {
   Session& session = game.session;
   // Word records are read by number as they are drawn and nothing stays open
   // between reads, so there is no word list to close; the step stays marked.
-  game.errorStep = gamestep::CloseWordList;
+  game.errorStep.at(gamestep::CloseWordList);
   clearScreen(session, 0);
-  game.errorStep = gamestep::LastPlayed;
+  game.errorStep.at(gamestep::LastPlayed);
   game.settings.lastPlayedDate = dateText(session.now());
   writeSettings(game);
   checkAllTimeHigh(game);
   savePlayer(game);
-  game.errorStep = gamestep::TopTen;
+  game.errorStep.at(gamestep::TopTen);
   addTopTenScore(session, game.play.playerScore);
   copyBulletins(game);
   offerTopTen(game);

@@ -81,7 +81,7 @@ PlayerRecord decodePlayerRecord(std::string_view bytes) {
 // again: nodes finishing together append at different record numbers, and
 // the same caller on two nodes keeps the points of both plays.
 void findPlayer(Game& game) {
-  game.errorStep = gamestep::FindPlayer;
+  game.errorStep.at(gamestep::FindPlayer);
   const Files& files = game.session.files();
   const FileLock lock = files.lock(kPlayersFile);
   GameSession& play = game.play;
@@ -95,7 +95,7 @@ void findPlayer(Game& game) {
 }
 
 void savePlayer(Game& game) {
-  game.errorStep = gamestep::SavePlayer;
+  game.errorStep.at(gamestep::SavePlayer);
   const Files& files = game.session.files();
   const FileLock lock = files.lock(kPlayersFile);
   GameSession& play = game.play;

@@ -44,7 +44,7 @@ std::string logEntryLine(const std::string& userName, const LocalTime& at) {
 }
 
 void writeLogEntry(Game& game) {
-  game.errorStep = gamestep::LogEntry;
+  game.errorStep.at(gamestep::LogEntry);
   Session& session = game.session;
   session.files().append(kLogFile, logEntryLine(storedName(session.caller.userName), session.now()) + "\r\n");
 }
@@ -53,7 +53,7 @@ void writeLogEntry(Game& game) {
 // nodes finishing together only a score above the other's takes the record.
 // The line for the caller is shown once the lock is given back.
 void checkAllTimeHigh(Game& game) {
-  game.errorStep = gamestep::AllTimeHigh;
+  game.errorStep.at(gamestep::AllTimeHigh);
   Session& session = game.session;
   GameSettings& s = game.settings;
   showLine(session, "^--^ Checking ALLTIME HIGH SCORE ^--^", 1, false);
@@ -75,7 +75,7 @@ bool bulletinCopiesOff(const std::string& colourBulletinPath) {
 }
 
 void copyBulletins(Game& game) {
-  game.errorStep = gamestep::CopyBulletins;
+  game.errorStep.at(gamestep::CopyBulletins);
   Session& session = game.session;
   showLine(session, "^--^ Writing Bulletins ^--^", 5, false);
   if (bulletinCopiesOff(game.settings.colourBulletinPath)) return;
@@ -87,7 +87,7 @@ void copyBulletins(Game& game) {
 }
 
 void offerTopTen(Game& game) {
-  game.errorStep = gamestep::OfferTopTen;
+  game.errorStep.at(gamestep::OfferTopTen);
   Session& session = game.session;
   showLine(session, "Would you like to view the %^TOP TEN^ (Y/N)", 7, false);
   readInput(session, {.timeLimit = 180, .echoFg = 0, .promptFg = 0, .row = 22, .col = 1, .echo = false});

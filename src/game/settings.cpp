@@ -287,7 +287,7 @@ std::vector<std::string> settingsLines(const GameSettings& settings,
 }
 
 void readSettings(Game& game) {
-  game.errorStep = gamestep::ReadSettings;
+  game.errorStep.at(gamestep::ReadSettings);
   parseSettings(game.session.files().readLines(kSettingsFile), game.settings,
                 game.session.caller);
   game.settingsOnDisk = valueTexts(inMemory(game));

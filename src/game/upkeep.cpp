@@ -52,16 +52,16 @@ void showNewMonthNotice(Game& game) {
 // by the caller, after every file has been reset.
 void resetMonthFiles(Game& game) {
   const Files& files = game.session.files();
-  game.errorStep = gamestep::DeletePlayers;
+  game.errorStep.at(gamestep::DeletePlayers);
   {
     const FileLock playersLock = files.lock(kPlayersFile);
     files.remove(kPlayersFile);
   }
-  game.errorStep = gamestep::LastMonthTop;
+  game.errorStep.at(gamestep::LastMonthTop);
   const std::string topTenFile = topTenDataFile();
   const FileLock topTenLock = files.lock(topTenFile);
   takeLastMonthTop(game);
-  game.errorStep = gamestep::DeleteTopTen;
+  game.errorStep.at(gamestep::DeleteTopTen);
   files.remove(topTenFile);
 }
 
@@ -72,18 +72,18 @@ void resetMonthFiles(Game& game) {
 void recordUpkeepDone(Game& game, const FileLock& settingsLock, bool newMonth) {
   GameSettings& s = game.settings;
   if (newMonth) {
-    game.errorStep = gamestep::MonthSettings;
+    game.errorStep.at(gamestep::MonthSettings);
     s.maintenanceDate = dateText(game.session.now());
     s.maintenanceMonth = static_cast<float>(monthOf(s.maintenanceDate));
   } else {
-    game.errorStep = gamestep::DailyUpkeep;
+    game.errorStep.at(gamestep::DailyUpkeep);
     s.maintenanceDate = game.play.sessionDate;
   }
   writeSettings(game, settingsLock);
 }
 
 void appendPlay(Game& game) {
-  game.errorStep = gamestep::RecordPlay;
+  game.errorStep.at(gamestep::RecordPlay);
   const Files& files = game.session.files();
   // A last line without its line end (a hand edit) would swallow this name.
   const std::string text = files.exists(kTodayFile) ? files.readAll(kTodayFile) : "";
@@ -99,13 +99,13 @@ void appendPlay(Game& game) {
 // Without noticeShown, a new month is left alone and reported (true), for its
 // notice to be shown with the lock given back.
 bool runUpkeepLocked(Game& game, const std::string& today, bool noticeShown) {
-  game.errorStep = gamestep::DailyUpkeep;
+  game.errorStep.at(gamestep::DailyUpkeep);
   const FileLock settingsLock = lockSettings(game);
   refreshSettings(game, settingsLock);
   if (today == game.settings.maintenanceDate) return false;
   const bool newMonth = isNewMonth(game.settings.maintenanceMonth, today);
   if (newMonth && !noticeShown) return true;
-  game.errorStep = gamestep::ResetToday;
+  game.errorStep.at(gamestep::ResetToday);
   {
     const Files& files = game.session.files();
     const FileLock todayLock = files.lock(kTodayFile);
@@ -123,7 +123,7 @@ bool runUpkeepLocked(Game& game, const std::string& today, bool noticeShown) {
 // An empty one (as the default game directory ships it, for directories
 // the door may not add files to) is started as a missing one is.
 void createTodayFile(Game& game) {
-  game.errorStep = gamestep::CreateToday;
+  game.errorStep.at(gamestep::CreateToday);
   const Files& files = game.session.files();
   const FileLock lock = files.lock(kTodayFile);
   if (!files.exists(kTodayFile) || files.size(kTodayFile) == 0)
@@ -145,7 +145,7 @@ void runDailyUpkeep(Game& game) {
 }
 
 PlayCount countPlaysToday(Game& game) {
-  game.errorStep = gamestep::CountPlays;
+  game.errorStep.at(gamestep::CountPlays);
   GameSession& play = game.play;
   const std::string name = storedName(game.session.caller.userName);
   const float limit = game.settings.playsPerDay;
@@ -162,7 +162,7 @@ PlayCount countPlaysToday(Game& game) {
 // One step under one lock: the same caller on two nodes cannot both take the
 // last play of the day.
 PlayCount takePlayToday(Game& game) {
-  game.errorStep = gamestep::CountPlays;
+  game.errorStep.at(gamestep::CountPlays);
   const FileLock lock = game.session.files().lock(kTodayFile);
   const PlayCount count = countPlaysToday(game);
   if (count == PlayCount::Allowed) appendPlay(game);

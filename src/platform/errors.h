@@ -28,7 +28,7 @@ inline constexpr int PathNotFound = 76;
 }  // namespace errnum
 
 // A failure of a file, device or arithmetic operation. It is tagged with the
-// step it happened in (atStep, reportedAtStep) on its way to the error report.
+// step it happened in (StepMarker) on its way to the error report.
 class PlatformError : public std::runtime_error {
  public:
   PlatformError(int number, const std::string& detail)
@@ -68,14 +68,30 @@ struct StepFailure {
   bool operator==(const StepFailure&) const = default;
 };
 
-// Runs body; a PlatformError from it goes on as a StepFailure at `step`,
-// read when the failure happens, so a step variable the body advances counts.
+// The step a failure is reported at, the number VESTIB.ERR shows "in Line".
+// Code marks each step as it starts (at); a PlatformError raised inside a
+// region run under the marker (atStep, reportedAtStep) carries the step
+// marked last. A marker made with a step keeps it for a fixed region; one
+// never marked carries 0, no step.
+class StepMarker {
+ public:
+  constexpr StepMarker() = default;
+  constexpr explicit StepMarker(int step) : step_(step) {}
+  constexpr void at(int step) { step_ = step; }
+  constexpr int current() const { return step_; }
+
+ private:
+  int step_ = 0;
+};
+
+// Runs body; a PlatformError from it goes on as a StepFailure at the step
+// the marker holds when the failure happens.
 template <typename Body>
-decltype(auto) atStep(const int& step, Body&& body) {
+decltype(auto) atStep(const StepMarker& marker, Body&& body) {
   try {
     return body();
   } catch (const PlatformError& e) {
-    throw StepFailure{e.number(), step, e.what()};
+    throw StepFailure{e.number(), marker.current(), e.what()};
   }
 }
 

@@ -93,7 +93,7 @@ TEST(DamagedDropFiles, EndInTheRecordOrInTheErrorReport) {
       node.session.caller.dropFilePath = t.file;
       bool ended = false;
       try {
-        reportedAtStep(node.session, 0, [&] {
+        reportedAtStep(node.session, StepMarker{}, [&] {
           t.read(node.session);
           if (t.write) t.write(node.session);
         });

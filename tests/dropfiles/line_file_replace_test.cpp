@@ -34,7 +34,7 @@ int writeWithSizeLimit(Session& session, void (*write)(Session&), rlim_t limit) 
     ::setrlimit(RLIMIT_FSIZE, &rl);
     int code = 1;
     try {
-      reportedAtStep(session, 0, [&] { write(session); });
+      reportedAtStep(session, StepMarker{}, [&] { write(session); });
     } catch (const ProgramEnd& end) {
       code = end.exitCode;
     }

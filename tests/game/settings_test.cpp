@@ -109,20 +109,20 @@ TEST_F(SettingsTest, ShortFileIsInputPastEnd) {
     std::vector<std::string> lines = fixtureLines();
     lines.resize(kept);
     writeFile("sysop.cfg", joinedLines(lines, "\r\n"));
-    game.errorStep = 0;
+    game.errorStep = StepMarker{};
     try {
       readSettings(game);
       ADD_FAILURE() << kept << " lines read without error";
     } catch (const PlatformError& e) {
       EXPECT_EQ(e.number(), errnum::InputPastEnd) << kept;
-      EXPECT_EQ(game.errorStep, gamestep::ReadSettings);
+      EXPECT_EQ(game.errorStep.current(), gamestep::ReadSettings);
     }
   }
 }
 
 TEST_F(SettingsTest, MissingFileIsAnError) {
   EXPECT_THROW(readSettings(game), PlatformError);
-  EXPECT_EQ(game.errorStep, gamestep::ReadSettings);
+  EXPECT_EQ(game.errorStep.current(), gamestep::ReadSettings);
 }
 
 TEST_F(SettingsTest, NumberTooLargeForItsFieldIsOverflow) {
@@ -147,7 +147,7 @@ TEST_F(SettingsTest, NumberTooLargeForItsFieldIsOverflow) {
     } catch (const PlatformError& e) {
       EXPECT_TRUE(c.overflows) << "line " << c.line << " " << c.value;
       EXPECT_EQ(e.number(), errnum::Overflow);
-      EXPECT_EQ(game.errorStep, gamestep::ReadSettings);
+      EXPECT_EQ(game.errorStep.current(), gamestep::ReadSettings);
     }
   }
 }

@@ -66,7 +66,7 @@ int exitCodeOf(F&& f) {
 // ends in the error report. Returns the exit code (-1 when f returned).
 template <typename F>
 int reportedExitCodeOf(Session& session, F&& f) {
-  return exitCodeOf([&] { reportedAtStep(session, 0, f); });
+  return exitCodeOf([&] { reportedAtStep(session, StepMarker{}, f); });
 }
 
 }  // namespace varra::testing
