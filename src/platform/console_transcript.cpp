@@ -1,9 +1,7 @@
 #include "platform/console_transcript.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include "platform/cp437.h"
+#include "platform/terminal_writes.h"
 
 namespace varra {
 
@@ -35,17 +33,9 @@ void ConsoleTranscript::add(std::string_view text) {
 }
 
 void ConsoleTranscript::flush() {
-  std::string_view rest = pending_;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd_, rest.data(), rest.size());
-    if (n > 0) {
-      rest.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // nobody reads the transcript any more; the run goes on
-    }
-  }
+  // What is not taken at once is dropped: nobody reads the transcript any
+  // more, and the run goes on.
+  writeAll(fd_, pending_, 0);
   pending_.clear();
 }
 

@@ -1,14 +1,12 @@
 #include "platform/terminal_renderer.h"
 
-#include <errno.h>
 #include <poll.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/pc_colours.h"
+#include "platform/terminal_writes.h"
 
 namespace varra {
 
@@ -23,34 +21,6 @@ std::string clearAll() { return std::string(kNormalColours).append(kHomeAndClear
 
 std::string moveTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
-int64_t steadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Writes every byte within the limit (the descriptor is non-blocking while a
-// session runs, and the caller's session waits meanwhile); false when the
-// terminal took less. A terminal that has gone away is not an error of the
-// door.
-bool writeAll(int fd, std::string_view bytes, int limitMs) {
-  const int64_t deadline = steadyMs() + limitMs;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const int64_t left = deadline - steadyMs();
-      pollfd p{fd, POLLOUT, 0};
-      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 bool takesOutput(int fd) {
