@@ -16,6 +16,26 @@ void reply(std::string& replies, uint8_t verb, uint8_t option) {
   replies += static_cast<char>(option);
 }
 
+// A request to enable an option on one side: refused when the door does not
+// take it, agreed (yes) when it is not on yet.
+void enable(std::bitset<256>& side, bool taken, uint8_t option, uint8_t yes, uint8_t no,
+            std::string& replies) {
+  if (!taken) {
+    reply(replies, no, option);
+  } else if (!side.test(option)) {
+    side.set(option);
+    reply(replies, yes, option);
+  }
+}
+
+// A request to disable an option on one side: agreed when it is on.
+void disable(std::bitset<256>& side, uint8_t option, uint8_t no, std::string& replies) {
+  if (side.test(option)) {
+    side.reset(option);
+    reply(replies, no, option);
+  }
+}
+
 }  // namespace
 
 std::string TelnetCodec::opening() {
@@ -31,32 +51,16 @@ std::string TelnetCodec::opening() {
 void TelnetCodec::negotiate(uint8_t verb, uint8_t option, std::string& replies) {
   switch (verb) {
     case kDo:
-      if (!weOffer(option)) {
-        reply(replies, kWont, option);
-      } else if (!ours_.test(option)) {
-        ours_.set(option);
-        reply(replies, kWill, option);
-      }
+      enable(ours_, weOffer(option), option, kWill, kWont, replies);
       break;
     case kDont:
-      if (ours_.test(option)) {
-        ours_.reset(option);
-        reply(replies, kWont, option);
-      }
+      disable(ours_, option, kWont, replies);
       break;
     case kWill:
-      if (!weAccept(option)) {
-        reply(replies, kDont, option);
-      } else if (!theirs_.test(option)) {
-        theirs_.set(option);
-        reply(replies, kDo, option);
-      }
+      enable(theirs_, weAccept(option), option, kDo, kDont, replies);
       break;
     case kWont:
-      if (theirs_.test(option)) {
-        theirs_.reset(option);
-        reply(replies, kDont, option);
-      }
+      disable(theirs_, option, kDont, replies);
       break;
   }
 }
