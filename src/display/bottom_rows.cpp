@@ -9,8 +9,8 @@ namespace varra {
 // the console stream would take for control bytes (27 is ESC), and a write
 // into column 80 of row 25 would scroll the screen. Text past column 80 is
 // cut off.
-int printAt(LocalScreen& screen, int row, int col, int fg, int bg, std::string_view text) {
-  screen.setColours(fg, bg);
+int printAt(LocalScreen& screen, int row, int col, Attribute colours, std::string_view text) {
+  screen.setColours(colours);
   for (const char ch : text) {
     if (col > kScreenCols) break;
     screen.setCell(row, col++, Cell{static_cast<uint8_t>(ch), screen.colours()});
@@ -30,8 +30,8 @@ void blankBottomRows(LocalScreen& screen) {
 
 void clearBottomRows(LocalScreen& screen) {
   const std::string blanks(kScreenCols, ' ');
-  printAt(screen, 24, 1, kInk, kPaper, blanks);
-  printAt(screen, 25, 1, kInk, kPaper, blanks);
+  printAt(screen, 24, 1, kBottomRowColours, blanks);
+  printAt(screen, 25, 1, kBottomRowColours, blanks);
 }
 
 }  // namespace varra

@@ -43,7 +43,7 @@ void switchLocalDisplay(Session& session) {
   if (!c.screenDisplay) {
     c.screenDisplay = true;
     clearBottomRows(screen);
-    screen.setColours(7, 0);
+    screen.setColours(PcColour::LightGrey, PcColour::Black);
     screen.setWindow(1, 23);
     screen.placeCursor(1, 1);
     screen.setCursorVisible(true);
@@ -51,7 +51,7 @@ void switchLocalDisplay(Session& session) {
   } else {
     c.screenDisplay = false;
     screen.setWindow(1, kScreenRows);
-    screen.setColours(7, 0);
+    screen.setColours(PcColour::LightGrey, PcColour::Black);
     screen.placeCursor(1, 1);
     screen.setCursorVisible(false);
     screen.clearWindow();

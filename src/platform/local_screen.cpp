@@ -168,8 +168,6 @@ void LocalScreen::setCursorVisible(bool visible) {
   touch();
 }
 
-void LocalScreen::setColours(int fg, int bg) { attr_ = Attribute::of(fg, bg); }
-
 void LocalScreen::setWindow(int top, int bottom) {
   windowTop_ = std::clamp(top, 1, kScreenRows);
   windowBottom_ = std::clamp(bottom, windowTop_, kScreenRows);

@@ -47,8 +47,8 @@ class LocalScreen {
   void setCursorVisible(bool visible);
   bool cursorVisible() const { return cursorVisible_; }
 
-  // fg 0..31 (16 added = blink), bg 0..7.
-  void setColours(int fg, int bg);
+  void setColours(PcColour fg, PcColour bg, bool blink = false) { attr_ = Attribute::of(fg, bg, blink); }
+  void setColours(Attribute colours) { attr_ = colours; }
   Attribute colours() const { return attr_; }
 
   // Scrolling window, rows top..bottom (1..23 or 1..25).

@@ -136,7 +136,7 @@ TEST(WordTexts, ReachTheCallerAtTheirPlacesAndColours) {
            "5;37;40m> " + e + "0m"},
       {"letter at 15", [](Session& s) { showRevealedLetter(s, 15, 'Q'); },
        e + "11;62f" + e + "1;31;40mQ" + e + "0m"},
-      {"solved word", [](Session& s) { showWholeWord(s, "WORD", 10); },
+      {"solved word", [](Session& s) { showWholeWord(s, "WORD", PcColour::LightGreen); },
        e + "11;48f" + e + "1;32;40m" + e + "5;32;40mWORD" + e + "0m"},
       {"word length blanked", blankWordLength, e + "9;53f" + e + "1;33;40m  " + e + "0m"},
       {"prompt blanked", blankGuessPrompt, e + "13;64f" + e + "1;37;40m        " + e + "0m"},
@@ -152,7 +152,7 @@ TEST(WordTexts, ReachTheCallerAtTheirPlacesAndColours) {
 
 TEST(WordTexts, MarkupCharactersInAWordAreShownAsTheyAre) {
   DoorSession door;
-  showWholeWord(door.session, "@AB@", 12);
+  showWholeWord(door.session, "@AB@", PcColour::LightRed);
   EXPECT_NE(door.line().sent.find("@AB@"), string::npos);
 }
 

@@ -11,7 +11,7 @@ Attribute attrAt(const LocalScreen& s, int row, int col) { return s.cell(row, co
 
 TEST(LocalScreen, TextGoesAtCursorInCurrentColours) {
   LocalScreen s;
-  s.setColours(14, 1);
+  s.setColours(PcColour::Yellow, PcColour::Blue);
   s.placeCursor(3, 10);
   s.write("Hi");
   EXPECT_EQ(s.rowText(3), std::string(9, ' ') + "Hi");
@@ -35,7 +35,7 @@ TEST(LocalScreen, SgrColoursMapOntoPcColours) {
   };
   for (const Case& c : cases) {
     LocalScreen s;
-    s.setColours(10, 3);
+    s.setColours(PcColour::LightGreen, PcColour::Cyan);
     s.write(std::string(c.sgr) + "x");
     EXPECT_EQ(attrAt(s, 1, 1), Attribute::of(c.fg, c.bg)) << c.sgr + 1;
   }
@@ -208,7 +208,7 @@ TEST(LocalScreen, ClearWindowUsesCurrentColoursAndHomesToWindowTop) {
   LocalScreen s;
   s.write("\x1b[25;1Hkeep");
   s.setWindow(1, 23);
-  s.setColours(7, 1);
+  s.setColours(PcColour::LightGrey, PcColour::Blue);
   s.write("\x1b[10;10Hgone");
   s.clearWindow();
   EXPECT_EQ(s.rowText(10), "");
@@ -219,7 +219,7 @@ TEST(LocalScreen, ClearWindowUsesCurrentColoursAndHomesToWindowTop) {
 
 TEST(LocalScreen, BlinkingForegroundFromSetColours) {
   LocalScreen s;
-  s.setColours(31, 4);
+  s.setColours(PcColour::White, PcColour::Red, true);
   EXPECT_EQ(s.colours().value, 0xCF);
   EXPECT_TRUE(s.colours().blink());
   EXPECT_EQ(s.colours().foreground(), 15);
