@@ -66,14 +66,14 @@ std::string errorReportLine(int number, int step, const LocalTime& at) {
 }
 
 void drawLargeError(LocalScreen& screen) {
-  drawLargeText(screen, "ERROR!", 8, 20, '#', Attribute::of(PcColour::White, PcColour::Red, true));
+  drawLargeText(screen, "ERROR!", {8, 20}, '#', Attribute::of(PcColour::White, PcColour::Red, true));
 }
 
 void drawErrorScreen(LocalScreen& screen) {
   screen.clearWindow();
   screen.bell();
   drawLargeError(screen);
-  screen.placeCursor(20, 20);
+  screen.placeCursor({20, 20});
 }
 
 void recordFailure(Session& session, int number, int step, const std::string& detail) {

@@ -187,7 +187,7 @@ void showText(Session& session, std::string_view text, const TextOptions& option
     out = plain;
   }
   if (c.screenDisplay) {
-    session.screen().placeCursor(door.cursorRow, door.cursorCol);
+    session.screen().placeCursor({door.cursorRow, door.cursorCol});
     session.screen().write(out);
   }
   session.send(options.bell ? out + '\a' : out);
@@ -237,7 +237,7 @@ void clearScreen(Session& session, PcColour colour) {
   session.send(c.ansiEnabled ? clear : std::string(1, '\f'));
   if (c.screenDisplay) {
     LocalScreen& screen = session.screen();
-    screen.placeCursor(1, 1);
+    screen.placeCursor({1, 1});
     if (c.ansiEnabled) {
       screen.write(clear + "\r\n");
     } else {
@@ -249,7 +249,8 @@ void clearScreen(Session& session, PcColour colour) {
   }
 }
 
-void clearToEndOfLine(Session& session, int row, int col, PcColour bg) {
+void clearToEndOfLine(Session& session, ScreenPosition at, PcColour bg) {
+  const auto [row, col] = at;
   CallerSession& c = session.caller;
   DoorState& door = session.door;
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
@@ -257,7 +258,7 @@ void clearToEndOfLine(Session& session, int row, int col, PcColour bg) {
   if (c.screenDisplay) {
     // No line end locally: on row 23 it would scroll the mirror of the
     // caller's screen, and the cursor is placed again below anyway.
-    session.screen().placeCursor(row, col);
+    session.screen().placeCursor(at);
     session.screen().write(erase);
   }
   if (c.localMode == 0) {
@@ -265,7 +266,7 @@ void clearToEndOfLine(Session& session, int row, int col, PcColour bg) {
     session.send(erase);
   }
   showText(session, "", {.fg = PcColour::Black});
-  session.screen().placeCursor(door.cursorRow, door.cursorCol);
+  session.screen().placeCursor({door.cursorRow, door.cursorCol});
 }
 
 }  // namespace varra

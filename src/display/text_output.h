@@ -37,7 +37,7 @@ struct TextOptions {
 // An empty text moves both cursors to the tracked (or given) position in its colours.
 void showText(Session& session, std::string_view text, const TextOptions& options = {});
 void clearScreen(Session& session, PcColour bg);
-void clearToEndOfLine(Session& session, int row, int col, PcColour bg);
+void clearToEndOfLine(Session& session, ScreenPosition at, PcColour bg);
 void newLines(Session& session, int count);
 
 }  // namespace varra

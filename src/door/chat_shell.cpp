@@ -45,7 +45,7 @@ void resume(Session& session, const ScreenCopy& copy, const Interrupted& before)
 ScreenCopy saveScreen(const LocalScreen& screen) {
   ScreenCopy copy;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) copy[(row - 1) * kScreenCols + col - 1] = screen.cell(row, col);
+    for (int col = 1; col <= kScreenCols; ++col) copy[(row - 1) * kScreenCols + col - 1] = screen.cell({row, col});
   }
   return copy;
 }
@@ -87,7 +87,7 @@ void runChat(Session& session) {
   door.cursorRow = 3;
   door.cursorCol = 1;
   for (;;) {
-    session.screen().placeCursor(door.cursorRow, door.cursorCol);
+    session.screen().placeCursor({door.cursorRow, door.cursorCol});
     if (door.inputText == Key::Esc.text()) break;
     readInput(session, {.maxLength = 0});
   }
@@ -120,9 +120,9 @@ void runDosShell(Session& session) {
   // At a "Press (ENTER)" prompt the notice lands on the prompt's row. The
   // sysop's screen blanks that row first, so that the notice stands alone
   // there; the caller's line gets the bytes it always has.
-  session.screen().placeCursor(door.cursorRow, 1);
+  session.screen().placeCursor({door.cursorRow, 1});
   session.screen().write("\x1b[2K");
-  session.screen().placeCursor(door.cursorRow, door.cursorCol);
+  session.screen().placeCursor({door.cursorRow, door.cursorCol});
   showText(session, "Sysop has exited to DOS ...", {.fg = PcColour::LightRed, .newLine = true});
   newLines(session, 1);
   LocalScreen& screen = session.screen();

@@ -92,7 +92,7 @@ void checkSessionGuards(Session& session) {
   const int32_t idleSeconds = now - door.lastKeyTime;
   if (idleSeconds > c.keyboardTimeout) keyboardTimeout(session);
   if (c.minutesLeft < 2) timeExpired(session);
-  session.screen().placeCursor(door.cursorRow, door.cursorCol);
+  session.screen().placeCursor({door.cursorRow, door.cursorCol});
   if (refreshApplies(session) && inRefreshWindow(idleSeconds)) refreshPort(session);
 }
 
@@ -147,7 +147,7 @@ void handleCarrierLoss(Session& session) {
   if (c.screenDisplay) {
     clearScreen(session, PcColour::Black);
     LocalScreen& screen = session.screen();
-    screen.placeCursor(10, 20);
+    screen.placeCursor({10, 20});
     screen.setColours(PcColour::LightRed, PcColour::Black);
     screen.write("Carrier lost ...");
     screen.setColours(PcColour::LightCyan, PcColour::Black);

@@ -45,14 +45,14 @@ void switchLocalDisplay(Session& session) {
     clearBottomRows(screen);
     screen.setColours(PcColour::LightGrey, PcColour::Black);
     screen.setWindow(1, 23);
-    screen.placeCursor(1, 1);
+    screen.placeCursor({1, 1});
     screen.setCursorVisible(true);
     updateStatus(session);
   } else {
     c.screenDisplay = false;
     screen.setWindow(1, kScreenRows);
     screen.setColours(PcColour::LightGrey, PcColour::Black);
-    screen.placeCursor(1, 1);
+    screen.placeCursor({1, 1});
     screen.setCursorVisible(false);
     screen.clearWindow();
   }

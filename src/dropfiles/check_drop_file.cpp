@@ -13,7 +13,7 @@ void checkDropFile(Session& session, const std::string& path, int step) {
   screen.clearWindow();
   screen.bell();
   screen.setColours(PcColour::LightRed, PcColour::Black);
-  screen.placeCursor(19, 20);
+  screen.placeCursor({19, 20});
   screen.write("Error reading System File!!");
   session.platform.idle.sleepTicks(kThreeSecondsOfTicks, true);
   throw StepFailure{errnum::FileNotFound, step, missingFileDetail(session, path)};

@@ -32,7 +32,7 @@ void copyBulletin(Session& session, const std::string& from, const std::string& 
     const std::string notice =
         "Cannot copy " + lowerCasedAscii(from) + " to " + to + ": " + errorMessage(e.number());
     LocalScreen& screen = session.screen();
-    screen.placeCursor(20, 1);
+    screen.placeCursor({20, 1});
     screen.write("\x1b[K" + notice.substr(0, kScreenCols) + "\r\n");
   }
 }

@@ -25,8 +25,8 @@ constexpr int kGuessCol = 64;
 constexpr int kLetterBoardRow = 17;
 constexpr int kLetterBoardCol = 44;
 
-void textAt(Session& session, std::string_view text, int row, int col, PcColour fg) {
-  showText(session, text, {.fg = fg, .row = row, .col = col});
+void textAt(Session& session, std::string_view text, ScreenPosition at, PcColour fg) {
+  showText(session, text, {.fg = fg, .row = at.row, .col = at.col});
 }
 
 // A screen of its own: cleared, drawn from the top-left corner.
@@ -43,10 +43,10 @@ void showTitleScreen(Game& game) {
   Session& session = game.session;
   const GameSettings& s = game.settings;
   showScreenFile(session, kTitleScreen, ScreenStart::ClearFirst);
-  textAt(session, groupedNumber(s.totalPlays.wholePart()), 16, 60, PcColour::White);
-  textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, PcColour::White);
-  textAt(session, s.lastPlayedDate, 18, 62, PcColour::White);
-  textAt(session, session.door.versionText, 11, 23, PcColour::White);
+  textAt(session, groupedNumber(s.totalPlays.wholePart()), {16, 60}, PcColour::White);
+  textAt(session, groupedNumber(s.totalHung.wholePart()), {17, 62}, PcColour::White);
+  textAt(session, s.lastPlayedDate, {18, 62}, PcColour::White);
+  textAt(session, session.door.versionText, {11, 23}, PcColour::White);
   showText(session, "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
            {.fg = PcColour::Brown, .blink = true, .row = 12, .col = 1});
 }
@@ -59,20 +59,20 @@ void showBoard(Game& game) {
            {.fg = PcColour::LightBlue, .bg = PcColour::LightGrey, .row = 22, .col = 44});
 }
 
-void clearWordRow(Session& session) { clearToEndOfLine(session, kWordRow, kWordCol, PcColour::Black); }
+void clearWordRow(Session& session) { clearToEndOfLine(session, {kWordRow, kWordCol}, PcColour::Black); }
 
 void showWordPrompt(Game& game) {
   Session& session = game.session;
-  textAt(session, kAlphabet, kLetterBoardRow, kLetterBoardCol, PcColour::White);
+  textAt(session, kAlphabet, {kLetterBoardRow, kLetterBoardCol}, PcColour::White);
   // Five blanks first, so that a shorter count leaves no digit behind.
-  textAt(session, "     ", 19, 62, PcColour::White);
-  textAt(session, plainNumber(game.play.wordsLeft), 19, 62, PcColour::White);
-  textAt(session, groupedNumber(game.play.playerScore), 20, 62, PcColour::White);
+  textAt(session, "     ", {19, 62}, PcColour::White);
+  textAt(session, plainNumber(game.play.wordsLeft), {19, 62}, PcColour::White);
+  textAt(session, groupedNumber(game.play.playerScore), {20, 62}, PcColour::White);
 }
 
 void showWordStart(Session& session, int wordLength) {
-  textAt(session, std::string(static_cast<size_t>(wordLength), '-'), kWordRow, kWordCol, PcColour::LightGrey);
-  textAt(session, std::to_string(wordLength), kLengthRow, kLengthCol, PcColour::Yellow);
+  textAt(session, std::string(static_cast<size_t>(wordLength), '-'), {kWordRow, kWordCol}, PcColour::LightGrey);
+  textAt(session, std::to_string(wordLength), {kLengthRow, kLengthCol}, PcColour::Yellow);
 }
 
 void showGuessPrompt(Session& session) {
@@ -81,25 +81,25 @@ void showGuessPrompt(Session& session) {
 }
 
 void showRevealedLetter(Session& session, int position, char letter) {
-  textAt(session, std::string(1, letter), kWordRow, kWordCol - 1 + position, PcColour::LightRed);
+  textAt(session, std::string(1, letter), {kWordRow, kWordCol - 1 + position}, PcColour::LightRed);
 }
 
 void showWholeWord(Session& session, std::string_view word, PcColour fg) {
   showText(session, word, {.fg = fg, .blink = true, .row = kWordRow, .col = kWordCol});
 }
 
-void blankWordLength(Session& session) { textAt(session, "  ", kLengthRow, kLengthCol, PcColour::Yellow); }
+void blankWordLength(Session& session) { textAt(session, "  ", {kLengthRow, kLengthCol}, PcColour::Yellow); }
 
-void blankGuessPrompt(Session& session) { textAt(session, "        ", kGuessRow, kGuessCol, PcColour::White); }
+void blankGuessPrompt(Session& session) { textAt(session, "        ", {kGuessRow, kGuessCol}, PcColour::White); }
 
 void blankWordRow(Session& session) {
-  textAt(session, std::string(kWordRowBlanks, ' '), kWordRow, kWordCol, PcColour::LightGrey);
+  textAt(session, std::string(kWordRowBlanks, ' '), {kWordRow, kWordCol}, PcColour::LightGrey);
 }
 
 void markLetterUsed(Session& session, char letter) {
   const auto place = kAlphabet.find(letter);
   if (place == std::string_view::npos) return;
-  textAt(session, std::string(1, letter), kLetterBoardRow, kLetterBoardCol + static_cast<int>(place),
+  textAt(session, std::string(1, letter), {kLetterBoardRow, kLetterBoardCol + static_cast<int>(place)},
          PcColour::DarkGrey);
 }
 
@@ -109,7 +109,7 @@ void showGallowsStage(Session& session, int stage) {
 
 void eraseGallows(Session& session) {
   for (const BlankRun& run : kGallowsArea) {
-    textAt(session, std::string(static_cast<size_t>(run.count), ' '), run.row, run.col, PcColour::White);
+    textAt(session, std::string(static_cast<size_t>(run.count), ' '), {run.row, run.col}, PcColour::White);
   }
 }
 
@@ -125,11 +125,11 @@ void showRecords(Game& game) {
   const GameSettings& s = game.settings;
   showPage(session, kRecordsScreen);
   constexpr int kCol = 34;
-  textAt(session, s.allTimeHighName, 12, kCol, PcColour::White);
-  textAt(session, groupedNumber(s.allTimeHighScore.wholePart()), 13, kCol, PcColour::White);
-  textAt(session, s.allTimeHighDate, 14, kCol, PcColour::White);
-  textAt(session, s.monthHighName, 19, kCol, PcColour::White);
-  textAt(session, groupedNumber(s.monthHighScore.wholePart()), 20, kCol, PcColour::White);
+  textAt(session, s.allTimeHighName, {12, kCol}, PcColour::White);
+  textAt(session, groupedNumber(s.allTimeHighScore.wholePart()), {13, kCol}, PcColour::White);
+  textAt(session, s.allTimeHighDate, {14, kCol}, PcColour::White);
+  textAt(session, s.monthHighName, {19, kCol}, PcColour::White);
+  textAt(session, groupedNumber(s.monthHighScore.wholePart()), {20, kCol}, PcColour::White);
   waitForEnter(session);
 }
 

@@ -213,7 +213,7 @@ TEST_F(TextOutput, LocalSessionSendsNothing) {
   state().cursorRow = 22;
   showText(tp.session, "@Hi@", {.bell = true, .newLine = true, .markup = true});
   newLines(tp.session, 3);
-  clearToEndOfLine(tp.session, 5, 5, PcColour::Black);
+  clearToEndOfLine(tp.session, {5, 5}, PcColour::Black);
   clearScreen(tp.session, PcColour::Black);
   EXPECT_EQ(sent(), "");
 }
@@ -300,13 +300,13 @@ TEST_F(TextOutput, ClearScreenRedrawsTheStatusLines) {
   state().helpLineShown = 1;
   clearScreen(tp.session, PcColour::Black);
   EXPECT_EQ(state().helpLineShown, 0);
-  EXPECT_EQ(tp.screen.cell(25, 60).ch, 'H');  // "HOME=Help"
+  EXPECT_EQ(tp.screen.cell({25, 60}).ch, 'H');  // "HOME=Help"
 }
 
 TEST_F(TextOutput, ClearToEndOfLineMovesTheCallersCursorThere) {
   state().cursorRow = 3;
   state().cursorCol = 4;
-  clearToEndOfLine(tp.session, 5, 10, PcColour::Blue);
+  clearToEndOfLine(tp.session, {5, 10}, PcColour::Blue);
   EXPECT_EQ(sent(),
             "\x1b[5;10f\x1b[0;30;40m\x1b[0m"
             "\x1b[1;37;44m\x1b[0K"
@@ -320,7 +320,7 @@ TEST_F(TextOutput, ClearToEndOfLineInALocalSessionKeepsThePosition) {
   caller().localMode = 1;
   state().cursorRow = 3;
   state().cursorCol = 4;
-  clearToEndOfLine(tp.session, 5, 10, PcColour::Black);
+  clearToEndOfLine(tp.session, {5, 10}, PcColour::Black);
   EXPECT_EQ(state().cursorRow, 3);
   EXPECT_EQ(state().cursorCol, 4);
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{3, 4}));
@@ -330,7 +330,7 @@ TEST_F(TextOutput, ClearToEndOfLineOutsideRows1To23DoesNothing) {
   for (const auto& [row, col] : {std::pair{24, 1}, std::pair{0, 1}, std::pair{5, 0}, std::pair{5, 81}}) {
     state().cursorRow = 3;
     state().cursorCol = 4;
-    clearToEndOfLine(tp.session, row, col, PcColour::Black);
+    clearToEndOfLine(tp.session, {row, col}, PcColour::Black);
     EXPECT_EQ(sent(), "") << row << "," << col;
     EXPECT_EQ(state().cursorRow, 3);
     EXPECT_EQ(state().cursorCol, 4);
@@ -351,20 +351,20 @@ TEST(ColourSequence, TenBytesAndWhiteOnBlackWithoutColour) {
 // The local screen model mirrors what the caller sees.
 class LocalMirror : public TextOutput {
  protected:
-  const Cell& cell(int row, int col) { return tp.screen.cell(row, col); }
+  const Cell& cell(ScreenPosition at) { return tp.screen.cell(at); }
 };
 
 TEST_F(LocalMirror, CellsCarryTheStretchAndBaseColours) {
   showText(tp.session, "^--^ Go %^now^ %*{w{", {.bg = PcColour::Blue, .row = 3, .col = 5, .markup = true});
   EXPECT_EQ(tp.screen.rowText(3), "    -- Go now w");
-  EXPECT_EQ(cell(3, 5), (Cell{'-', Attribute::of(12, 1)}));
-  EXPECT_EQ(cell(3, 6), (Cell{'-', Attribute::of(12, 1)}));
-  EXPECT_EQ(cell(3, 7), (Cell{' ', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(3, 8), (Cell{'G', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(3, 11), (Cell{'n', Attribute::of(12 + 16, 1)}));  // bright red, blinking
-  EXPECT_EQ(cell(3, 14), (Cell{' ', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(3, 15), (Cell{'w', Attribute::of(6 + 16, 1)}));   // brown, blinking
-  EXPECT_EQ(cell(3, 16).ch, ' ');
+  EXPECT_EQ(cell({3, 5}), (Cell{'-', Attribute::of(12, 1)}));
+  EXPECT_EQ(cell({3, 6}), (Cell{'-', Attribute::of(12, 1)}));
+  EXPECT_EQ(cell({3, 7}), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({3, 8}), (Cell{'G', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({3, 11}), (Cell{'n', Attribute::of(12 + 16, 1)}));  // bright red, blinking
+  EXPECT_EQ(cell({3, 14}), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({3, 15}), (Cell{'w', Attribute::of(6 + 16, 1)}));   // brown, blinking
+  EXPECT_EQ(cell({3, 16}).ch, ' ');
   EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
 }
 
@@ -372,8 +372,8 @@ TEST_F(LocalMirror, LocalSessionStillShowsEverything) {
   caller().localMode = 1;
   tp.session.port.reset();  // a local session opens no port
   showText(tp.session, "@Hi@", {.bell = true, .row = 7, .col = 20, .markup = true});
-  EXPECT_EQ(cell(7, 20), (Cell{'H', Attribute::of(11, 0)}));
-  EXPECT_EQ(cell(7, 21), (Cell{'i', Attribute::of(11, 0)}));
+  EXPECT_EQ(cell({7, 20}), (Cell{'H', Attribute::of(11, 0)}));
+  EXPECT_EQ(cell({7, 21}), (Cell{'i', Attribute::of(11, 0)}));
   EXPECT_EQ(tp.screen.bellCount(), 0);
   EXPECT_EQ(sent(), "");
 }
@@ -387,12 +387,12 @@ TEST_F(LocalMirror, WithoutAnsiThePlainTextGoesAtTheCursor) {
 TEST_F(LocalMirror, NewLinesScrollTheRows1To23WindowOnly) {
   tp.screen.setWindow(1, 23);
   showText(tp.session, "top", {.fg = PcColour::LightGrey, .row = 1, .col = 1, .markup = true});
-  tp.screen.setCell(24, 1, Cell{'S', Attribute::of(0, 7)});
+  tp.screen.setCell({24, 1}, Cell{'S', Attribute::of(0, 7)});
   state().cursorRow = 23;
-  tp.screen.placeCursor(23, 1);
+  tp.screen.placeCursor({23, 1});
   newLines(tp.session, 1);
   EXPECT_EQ(tp.screen.rowText(1), "");
-  EXPECT_EQ(cell(24, 1).ch, 'S');
+  EXPECT_EQ(cell({24, 1}).ch, 'S');
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{23, 1}));
 }
 
@@ -400,11 +400,11 @@ TEST_F(LocalMirror, ClearToEndOfLineOnRow23DoesNotScrollTheMirror) {
   tp.screen.setWindow(1, 23);
   showText(tp.session, "top", {.fg = PcColour::LightGrey, .row = 1, .col = 1, .markup = true});
   showText(tp.session, "Press Enter", {.fg = PcColour::LightGrey, .row = 23, .col = 1, .markup = true});
-  clearToEndOfLine(tp.session, 23, 6, PcColour::Blue);
+  clearToEndOfLine(tp.session, {23, 6}, PcColour::Blue);
   EXPECT_EQ(tp.screen.rowText(1), "top");
   EXPECT_EQ(tp.screen.rowText(23).substr(0, 5), "Press");
-  EXPECT_EQ(cell(23, 6), (Cell{' ', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(23, 80), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({23, 6}), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({23, 80}), (Cell{' ', Attribute::of(15, 1)}));
 }
 
 TEST_F(LocalMirror, ClearScreenBlanksTheSessionRowsAndRedrawsTheStatusLines) {
@@ -430,9 +430,9 @@ TEST_F(LocalMirror, ClearScreenWithStatusLinesOffBlanksRows24And25) {
     clearScreen(tp.session, PcColour::Black);
     EXPECT_EQ(tp.screen.rowText(24), "");
     EXPECT_EQ(tp.screen.rowText(25), "");
-    EXPECT_EQ(cell(24, 1).attr, cell(1, 1).attr);
-    EXPECT_EQ(cell(25, 80).attr, cell(1, 1).attr);
-    EXPECT_EQ(tp.screen.colours(), cell(1, 1).attr);
+    EXPECT_EQ(cell({24, 1}).attr, cell({1, 1}).attr);
+    EXPECT_EQ(cell({25, 80}).attr, cell({1, 1}).attr);
+    EXPECT_EQ(tp.screen.colours(), cell({1, 1}).attr);
   }
 }
 

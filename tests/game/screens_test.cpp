@@ -42,7 +42,7 @@ struct Screens : DoorSession {
     row80.resize(kScreenCols, ' ');  // the row's text may end at its last character
     return row80.substr(static_cast<size_t>(col - 1), length);
   }
-  Attribute attr(int row, int col) const { return screen.cell(row, col).attr; }
+  Attribute attr(int row, int col) const { return screen.cell({row, col}).attr; }
 };
 
 // ----------------------------------------------------------- grouped numbers
@@ -175,13 +175,13 @@ bool erased(int row, int col) {
 std::set<std::pair<int, int>> areaEraseGallowsBlanks() {
   DoorSession door;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell(row, col, Cell{'X', {}});
+    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell({row, col}, Cell{'X', {}});
   }
   eraseGallows(door.session);
   std::set<std::pair<int, int>> area;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      if (door.screen.cell(row, col).ch == ' ') area.insert({row, col});
+      if (door.screen.cell({row, col}).ch == ' ') area.insert({row, col});
     }
   }
   return area;
@@ -190,12 +190,12 @@ std::set<std::pair<int, int>> areaEraseGallowsBlanks() {
 TEST(EraseGallows, BlanksExactlyItsTableInWhite) {
   DoorSession door;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell(row, col, Cell{'X', {}});
+    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell({row, col}, Cell{'X', {}});
   }
   eraseGallows(door.session);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      const Cell& cell = door.screen.cell(row, col);
+      const Cell& cell = door.screen.cell({row, col});
       if (erased(row, col)) {
         EXPECT_EQ(cell, (Cell{' ', Attribute::of(15, 0)})) << row << "," << col;
       } else {
