@@ -3,15 +3,17 @@
 #include <string_view>
 
 #include "dropfiles/session.h"
+#include "platform/pc_colours.h"
 
 namespace varra {
 
-inline constexpr int kInk = 0, kPaper = 7;  // black on light grey
+inline constexpr PcColour kInk = PcColour::Black, kPaper = PcColour::LightGrey;
+inline constexpr Attribute kBottomRowColours = Attribute::of(kInk, kPaper);
 
 // PCBoard drop files carry the sysop-next mark and get their own key legend.
 bool isPcboardKind(const CallerSession& c);
-// Prints at a row and column in the given colours; returns the next column.
-int printAt(LocalScreen& screen, int row, int col, int fg, int bg, std::string_view text);
+// Prints at a position in the given colours; returns the next column.
+int printAt(LocalScreen& screen, ScreenPosition at, Attribute colours, std::string_view text);
 // Rows 24 and 25 blank in black on light grey.
 void clearBottomRows(LocalScreen& screen);
 // Rows 24 and 25 blank in the current colours, as a clear leaves the rest of

@@ -45,9 +45,9 @@ bool isStartUpStep(int step) {
 
 void showReport(LocalScreen& screen, int number) {
   drawErrorScreen(screen);
-  screen.setColours(28, 0);
+  screen.setColours(PcColour::LightRed, PcColour::Black, true);  // blinking
   screen.write(errorMessage(number));
-  screen.setColours(15, 0);
+  screen.setColours(PcColour::White, PcColour::Black);
   screen.write("  Aborting.......\r\n");
 }
 
@@ -66,14 +66,14 @@ std::string errorReportLine(int number, int step, const LocalTime& at) {
 }
 
 void drawLargeError(LocalScreen& screen) {
-  drawLargeText(screen, "ERROR!", 8, 20, '#', Attribute::of(31, 4));
+  drawLargeText(screen, "ERROR!", {8, 20}, '#', Attribute::of(PcColour::White, PcColour::Red, true));
 }
 
 void drawErrorScreen(LocalScreen& screen) {
   screen.clearWindow();
   screen.bell();
   drawLargeError(screen);
-  screen.placeCursor(20, 20);
+  screen.placeCursor({20, 20});
 }
 
 void recordFailure(Session& session, int number, int step, const std::string& detail) {

@@ -56,22 +56,24 @@ const Glyph* glyphFor(char ch) {
   return nullptr;
 }
 
-bool onScreen(int row, int col) {
-  return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
+bool onScreen(ScreenPosition p) {
+  return p.row >= 1 && p.row <= kScreenRows && p.col >= 1 && p.col <= kScreenCols;
 }
 
 }  // namespace
 
-void drawLargeText(LocalScreen& screen, std::string_view text, int row, int col, char fill,
+void drawLargeText(LocalScreen& screen, std::string_view text, ScreenPosition at, char fill,
                    Attribute attr) {
+  const auto [row, col] = at;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const Glyph* glyph = glyphFor(text[k]);
     if (glyph == nullptr) continue;
     const int left = col + kGlyphSize * static_cast<int>(k);
     for (int dy = 0; dy < kGlyphSize; ++dy) {
       for (int dx = 0; dx < kGlyphSize; ++dx) {
-        if (glyph->rows[dy][dx] != '#' || !onScreen(row + dy, left + dx)) continue;
-        screen.setCell(row + dy, left + dx, Cell{static_cast<uint8_t>(fill), attr});
+        const ScreenPosition p{row + dy, left + dx};
+        if (glyph->rows[dy][dx] != '#' || !onScreen(p)) continue;
+        screen.setCell(p, Cell{static_cast<uint8_t>(fill), attr});
       }
     }
   }

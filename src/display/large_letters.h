@@ -6,10 +6,10 @@
 
 namespace varra {
 
-// Draws text from (row, col), letter k covering columns col + 8k to col + 8k + 7.
+// Draws text from `at`, letter k covering columns at.col + 8k to at.col + 8k + 7.
 // Every set dot becomes one cell of `fill` in `attr`; clear dots leave their
 // cells as they are. Characters without a pattern leave their block untouched.
-void drawLargeText(LocalScreen& screen, std::string_view text, int row, int col, char fill,
+void drawLargeText(LocalScreen& screen, std::string_view text, ScreenPosition at, char fill,
                    Attribute attr);
 
 }  // namespace varra

@@ -31,14 +31,14 @@ void beginBottomRows(LocalScreen& screen) {
 void endBottomRows(Session& session) {
   LocalScreen& screen = session.screen();
   screen.setWindow(1, 23);
-  screen.setColours(15, 0);
-  screen.placeCursor(session.door.cursorRow, session.door.cursorCol);
+  screen.setColours(PcColour::White, PcColour::Black);
+  screen.placeCursor({session.door.cursorRow, session.door.cursorCol});
   screen.setCursorVisible(true);
 }
 
 int printNodeNumber(LocalScreen& screen, const CallerSession& c) {
   const std::string node = std::to_string(c.nodeNumber) + (c.nodeNumber < 10 ? " " : "");
-  return printAt(screen, 24, 1, 14, 4, node);
+  return printAt(screen, {24, 1}, Attribute::of(PcColour::Yellow, PcColour::Red), node);
 }
 
 // Minutes right-aligned to end in column 73: four columns when above 999, else
@@ -47,7 +47,7 @@ void printMinutes(LocalScreen& screen, int row, int minutes) {
   std::string text = std::to_string(minutes);
   const int width = std::max(minutes > 999 ? 4 : 3, static_cast<int>(text.size()));
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  printAt(screen, row, 74 - width, kInk, kPaper, text);
+  printAt(screen, {row, 74 - width}, kBottomRowColours, text);
 }
 
 // "##,###", "#,###", "###" and "##" are exactly filled by the numbers that
@@ -64,25 +64,25 @@ void drawStatusLines(Session& session, const LocalTime& now) {
 
   int col = printNodeNumber(screen, c);
   const bool corrected = c.localMode == 0 && c.errorCorrecting;
-  col = printAt(screen, 24, col, kInk, kPaper,
+  col = printAt(screen, {24, col}, kBottomRowColours,
                 "(" + c.baudRate + (corrected ? "E" : "") + ") " + c.userName);
   const std::string title = session.door.programTitle + session.door.versionText;
   int titleCol = (79 - static_cast<int>(title.size())) / 2;
   if (col > titleCol) titleCol = col + 2;
-  printAt(screen, 24, titleCol, kInk, kPaper, title);
+  printAt(screen, {24, titleCol}, kBottomRowColours, title);
   printMinutes(screen, 24, c.minutesUsed);
-  if (isPcboardKind(c)) printAt(screen, 24, 74, 16, kPaper, c.sysopFlag.substr(0, 1));
-  printAt(screen, 24, 75, kInk, kPaper, c.logonTime);
+  if (isPcboardKind(c)) printAt(screen, {24, 74}, Attribute::of(kInk, kPaper, true), c.sysopFlag.substr(0, 1));
+  printAt(screen, {24, 75}, kBottomRowColours, c.logonTime);
 
-  printAt(screen, 25, 1, kInk, kPaper, c.ansiEnabled ? "G" : "A");
-  printAt(screen, 25, 3, kInk, kPaper, "(" + c.lastCallDate + ")  ");
-  printAt(screen, 25, 15, kInk, kPaper, "Sec(0)=" + std::to_string(c.securityLevel));
-  printAt(screen, 25, 27, kInk, kPaper,
+  printAt(screen, {25, 1}, kBottomRowColours, c.ansiEnabled ? "G" : "A");
+  printAt(screen, {25, 3}, kBottomRowColours, "(" + c.lastCallDate + ")  ");
+  printAt(screen, {25, 15}, kBottomRowColours, "Sec(0)=" + std::to_string(c.securityLevel));
+  printAt(screen, {25, 27}, kBottomRowColours,
           "Times On=" + timesOnText(c.timesOn) + "  Up:Dn=" + std::to_string(c.totalUploads) +
               ":" + std::to_string(c.totalDownloads));
-  printAt(screen, 25, 60, kInk, kPaper, "HOME=Help");
+  printAt(screen, {25, 60}, kBottomRowColours, "HOME=Help");
   printMinutes(screen, 25, c.minutesLeft);
-  printAt(screen, 25, 75, kInk, kPaper, hoursAndMinutes(now));
+  printAt(screen, {25, 75}, kBottomRowColours, hoursAndMinutes(now));
 }
 
 std::string keyLegend(const CallerSession& c) {
@@ -107,11 +107,11 @@ void drawHelpLine(Session& session) {
   const CallerSession& c = session.caller;
   LocalScreen& screen = session.screen();
   const int col = printNodeNumber(screen, c);
-  printAt(screen, 24, col, kInk, kPaper, keyLegend(c));
-  printAt(screen, 25, 1, kInk, kPaper,
+  printAt(screen, {24, col}, kBottomRowColours, keyLegend(c));
+  printAt(screen, {25, 1}, kBottomRowColours,
           "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
   for (const SwitchMark& mark : kSwitchMarks) {
-    printAt(screen, 25, mark.col, kInk, kPaper, c.*mark.flag == -1 ? "Y" : "N");
+    printAt(screen, {25, mark.col}, kBottomRowColours, c.*mark.flag == -1 ? "Y" : "N");
   }
 }
 

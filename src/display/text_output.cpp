@@ -167,9 +167,9 @@ void showText(Session& session, std::string_view text, const TextOptions& option
   if (options.row != 0) door.cursorRow = static_cast<int16_t>(options.row);
   if (options.col != 0) door.cursorCol = static_cast<int16_t>(options.col);
 
-  const std::string baseSequence = sequence(c, options.fg, options.bg, options.blink);
+  const std::string baseSequence = sequence(c, pcNumber(options.fg), pcNumber(options.bg), options.blink);
   Rendering rendering(baseSequence, withCase(text, options.letterCase));
-  if (options.markup && door.markupSuppressed == 0) rendering.renderCodes(c, options.bg, baseSequence);
+  if (options.markup && door.markupSuppressed == 0) rendering.renderCodes(c, pcNumber(options.bg), baseSequence);
   const std::string plain = rendering.plain();
 
   door.cursorRow = clamped(door.cursorRow, 1, kLastRow);
@@ -187,7 +187,7 @@ void showText(Session& session, std::string_view text, const TextOptions& option
     out = plain;
   }
   if (c.screenDisplay) {
-    session.screen().placeCursor(door.cursorRow, door.cursorCol);
+    session.screen().placeCursor({door.cursorRow, door.cursorCol});
     session.screen().write(out);
   }
   session.send(options.bell ? out + '\a' : out);
@@ -195,7 +195,7 @@ void showText(Session& session, std::string_view text, const TextOptions& option
   door.cursorCol = clamped(door.cursorCol + static_cast<int>(std::min<std::size_t>(plain.size(), 80)), 1,
                         kLastCol);
   if (options.newLine) newLines(session, 1);
-  session.screen().setColours(15, 0);
+  session.screen().setColours(PcColour::White, PcColour::Black);
   door.markupSuppressed = 0;
 }
 
@@ -219,11 +219,12 @@ void newLines(Session& session, int count) {
   door.cursorCol = 1;
 }
 
-void clearScreen(Session& session, int bg) {
+void clearScreen(Session& session, PcColour colour) {
   CallerSession& c = session.caller;
   DoorState& door = session.door;
   door.cursorRow = 1;
   door.cursorCol = 1;
+  int bg = pcNumber(colour);
   if (bg > 31) {
     bg = 0;
   } else if (bg >= 8) {
@@ -236,7 +237,7 @@ void clearScreen(Session& session, int bg) {
   session.send(c.ansiEnabled ? clear : std::string(1, '\f'));
   if (c.screenDisplay) {
     LocalScreen& screen = session.screen();
-    screen.placeCursor(1, 1);
+    screen.placeCursor({1, 1});
     if (c.ansiEnabled) {
       screen.write(clear + "\r\n");
     } else {
@@ -248,23 +249,24 @@ void clearScreen(Session& session, int bg) {
   }
 }
 
-void clearToEndOfLine(Session& session, int row, int col, int bg) {
+void clearToEndOfLine(Session& session, ScreenPosition at, PcColour bg) {
+  const auto [row, col] = at;
   CallerSession& c = session.caller;
   DoorState& door = session.door;
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
-  const std::string erase = colourSequence(c, 15, bg).joined() + "\x1b[0K";
+  const std::string erase = colourSequence(c, 15, pcNumber(bg)).joined() + "\x1b[0K";
   if (c.screenDisplay) {
     // No line end locally: on row 23 it would scroll the mirror of the
     // caller's screen, and the cursor is placed again below anyway.
-    session.screen().placeCursor(row, col);
+    session.screen().placeCursor(at);
     session.screen().write(erase);
   }
   if (c.localMode == 0) {
-    showText(session, "", {.fg = 0, .row = row, .col = col});
+    showText(session, "", {.fg = PcColour::Black, .row = row, .col = col});
     session.send(erase);
   }
-  showText(session, "", {.fg = 0});
-  session.screen().placeCursor(door.cursorRow, door.cursorCol);
+  showText(session, "", {.fg = PcColour::Black});
+  session.screen().placeCursor({door.cursorRow, door.cursorCol});
 }
 
 }  // namespace varra

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dropfiles/session.h"
+#include "platform/pc_colours.h"
 
 namespace varra {
 
@@ -21,8 +22,8 @@ enum class LetterCase : int { AsIs = 0, Upper = 1, Lower = -1 };
 // How showText draws its text. The defaults draw it bright white on black
 // where the cursor stands, exactly as given.
 struct TextOptions {
-  int fg = 15;            // PC colour 0-15; any other is bright white
-  int bg = 0;             // PC colour 1-7 shows; any other is black
+  PcColour fg = PcColour::White;  // a number beyond the 16 is bright white
+  PcColour bg = PcColour::Black;  // 1-7 show; any other is black
   bool blink = false;
   bool bell = false;      // rung on the caller's side only, after the text
   int row = 0;            // 0 keeps the cursor's row
@@ -35,8 +36,8 @@ struct TextOptions {
 
 // An empty text moves both cursors to the tracked (or given) position in its colours.
 void showText(Session& session, std::string_view text, const TextOptions& options = {});
-void clearScreen(Session& session, int bg);
-void clearToEndOfLine(Session& session, int row, int col, int bg);
+void clearScreen(Session& session, PcColour bg);
+void clearToEndOfLine(Session& session, ScreenPosition at, PcColour bg);
 void newLines(Session& session, int count);
 
 }  // namespace varra

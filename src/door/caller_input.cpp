@@ -74,7 +74,7 @@ class LineEditor {
     if (!session_.door.inputText.empty()) {
       eraseLeft();
       session_.door.inputText.pop_back();
-      session_.screen().placeCursor(session_.door.cursorRow, session_.door.cursorCol);
+      session_.screen().placeCursor({session_.door.cursorRow, session_.door.cursorCol});
     }
     if (session_.door.inputText.empty() && !segments_.empty()) {
       session_.door.inputText = segments_.back();
@@ -278,12 +278,12 @@ void waitForEnter(Session& session) {
   DoorState& door = session.door;
   if (door.cursorRow == 23) newLines(session, 1);
   const int16_t row = door.cursorRow, col = door.cursorCol;
-  clearToEndOfLine(session, 23, 1, 0);
+  clearToEndOfLine(session, {23, 1}, PcColour::Black);
   showText(session, " Press (%}ENTER}) to Continue ",
-           {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
+           {.fg = PcColour::LightRed, .row = 23, .col = 1, .centre = true, .markup = true});
   door.skipNextNewLine = 1;
-  readInput(session, {.maxLength = 80, .echoFg = 0, .returnAtMax = false, .echo = false});
-  clearToEndOfLine(session, 23, 1, 0);
+  readInput(session, {.maxLength = 80, .echoFg = PcColour::Black, .returnAtMax = false, .echo = false});
+  clearToEndOfLine(session, {23, 1}, PcColour::Black);
   door.cursorRow = row;
   door.cursorCol = col;
 }
@@ -293,14 +293,14 @@ void waitForEnterOrExit(Session& session) {
   if (door.cursorRow == 23) {
     newLines(session, 1);
   } else {
-    clearToEndOfLine(session, 23, 1, 0);
+    clearToEndOfLine(session, {23, 1}, PcColour::Black);
   }
   const int16_t row = door.cursorRow, col = door.cursorCol;
   showText(session, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-           {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
+           {.fg = PcColour::LightRed, .row = 23, .col = 1, .centre = true, .markup = true});
   door.skipNextNewLine = 1;
   readInput(session, {.echo = false});
-  clearToEndOfLine(session, 23, 1, 0);
+  clearToEndOfLine(session, {23, 1}, PcColour::Black);
   door.cursorRow = row;
   door.cursorCol = col;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dropfiles/session.h"
+#include "platform/pc_colours.h"
 
 namespace varra {
 
@@ -14,12 +15,12 @@ namespace varra {
 struct InputOptions {
   int maxLength = 1;           // 0: no limit
   int32_t timeLimit = 0;       // seconds without a key before "-1"; 0: none
-  int echoFg = 10;
-  int echoBg = 0;
+  PcColour echoFg = PcColour::LightGreen;
+  PcColour echoBg = PcColour::Black;
   bool returnAtMax = true;     // done at maxLength keys; else further keys ring and are refused
   std::string_view prompt{};   // shown first, colour codes drawn
-  int promptFg = 11;
-  int promptBg = 0;
+  PcColour promptFg = PcColour::LightCyan;
+  PcColour promptBg = PcColour::Black;
   int row = 0;                 // where the prompt goes; 0 keeps the cursor's row
   int col = 0;                 // 0 keeps the cursor's column
   bool echo = true;            // false: keys are taken unseen

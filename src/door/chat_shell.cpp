@@ -16,7 +16,10 @@ constexpr int kSessionRows = 23;
 
 void showInColour(Session& session, const std::string& text, Attribute colour, bool newLine) {
   showText(session, text,
-           {.fg = colour.foreground(), .bg = colour.background(), .blink = colour.blink(), .newLine = newLine});
+           {.fg = pcColour(colour.foreground()),
+            .bg = pcColour(colour.background()),
+            .blink = colour.blink(),
+            .newLine = newLine});
 }
 
 // The interrupted input and where the caller's cursor stood.
@@ -42,14 +45,14 @@ void resume(Session& session, const ScreenCopy& copy, const Interrupted& before)
 ScreenCopy saveScreen(const LocalScreen& screen) {
   ScreenCopy copy;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) copy[(row - 1) * kScreenCols + col - 1] = screen.cell(row, col);
+    for (int col = 1; col <= kScreenCols; ++col) copy[(row - 1) * kScreenCols + col - 1] = screen.cell({row, col});
   }
   return copy;
 }
 
 // Rows 1 to 23 in runs of one colour; rows 24 and 25 belong to the status lines.
 void repaintScreen(Session& session, const ScreenCopy& copy) {
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   Attribute current = copy[0].attr;
   std::string run;
   for (int row = 1; row <= kSessionRows; ++row) {
@@ -77,14 +80,14 @@ void runChat(Session& session) {
   const ScreenCopy copy = saveScreen(session.screen());
   const Interrupted before = interrupted(door);
 
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   const LocalTime start = session.now();
   showText(session, "Sysop CHAT active at " + hoursAndMinutes(start), {.newLine = true});
   door.chatActive = 1;
   door.cursorRow = 3;
   door.cursorCol = 1;
   for (;;) {
-    session.screen().placeCursor(door.cursorRow, door.cursorCol);
+    session.screen().placeCursor({door.cursorRow, door.cursorCol});
     if (door.inputText == Key::Esc.text()) break;
     readInput(session, {.maxLength = 0});
   }
@@ -100,7 +103,7 @@ void runChat(Session& session) {
   c.screenDisplay = displayBefore;
   if (!displayBefore) {
     LocalScreen& screen = session.screen();
-    screen.setColours(7, 0);
+    screen.setColours(PcColour::LightGrey, PcColour::Black);
     screen.setWindow(1, kScreenRows);
     screen.clearWindow();
   }
@@ -117,10 +120,10 @@ void runDosShell(Session& session) {
   // At a "Press (ENTER)" prompt the notice lands on the prompt's row. The
   // sysop's screen blanks that row first, so that the notice stands alone
   // there; the caller's line gets the bytes it always has.
-  session.screen().placeCursor(door.cursorRow, 1);
+  session.screen().placeCursor({door.cursorRow, 1});
   session.screen().write("\x1b[2K");
-  session.screen().placeCursor(door.cursorRow, door.cursorCol);
-  showText(session, "Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
+  session.screen().placeCursor({door.cursorRow, door.cursorCol});
+  showText(session, "Sysop has exited to DOS ...", {.fg = PcColour::LightRed, .newLine = true});
   newLines(session, 1);
   LocalScreen& screen = session.screen();
   screen.setWindow(1, kScreenRows);
@@ -130,9 +133,9 @@ void runDosShell(Session& session) {
   // Time in the shell is not the caller's idleness.
   door.lastKeyTime = session.secondsNow();
 
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   newLines(session, 2);
-  showText(session, "I'm back. Thanks for waiting!", {.fg = 11, .newLine = true, .centre = true});
+  showText(session, "I'm back. Thanks for waiting!", {.fg = PcColour::LightCyan, .newLine = true, .centre = true});
   waitForEnter(session);
   resume(session, copy, before);
 }

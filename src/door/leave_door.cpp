@@ -18,10 +18,10 @@ void showFarewell(Session& session) {
   const CallerSession& c = session.caller;
   newLines(session, 1);
   showText(session, "Thank you for using ^" + session.door.programTitle + "^",
-           {.fg = 14, .newLine = true, .centre = true, .markup = true});
+           {.fg = PcColour::Yellow, .newLine = true, .centre = true, .markup = true});
   newLines(session, 1);
   showText(session, "Please wait while |" + trimmedBlanks(c.bbsName) + "| reloads.",
-           {.fg = 11, .centre = true, .markup = true});
+           {.fg = PcColour::LightCyan, .centre = true, .markup = true});
   showText(session, " ", {.newLine = true});
 }
 

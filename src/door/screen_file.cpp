@@ -47,7 +47,7 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
   int lineCount = 1;
   for (const std::string& line : lines) {
     if (c.screenDisplay) {
-      session.screen().setColours(15, 0);
+      session.screen().setColours(PcColour::White, PcColour::Black);
       session.screen().write(line + "\r\n");
     }
     session.send(line + std::string("\0\r\n", 3));
@@ -57,7 +57,7 @@ void sendPaged(Session& session, const std::vector<std::string>& lines) {
       waitForEnterOrExit(session);
       if (upperCasedAscii(door.inputText) == "E") return;
       lineCount = 1;
-      clearScreen(session, 0);
+      clearScreen(session, PcColour::Black);
     }
   }
 }
@@ -68,12 +68,12 @@ void showScreenFile(Session& session, const std::string& fileName, ScreenStart s
   const std::string name = trimmedBlanks(fileName);
   if (!session.files().exists(name)) {
     newLines(session, 1);
-    showText(session, "File not found!", {.fg = 12, .bell = true, .newLine = true, .centre = true});
+    showText(session, "File not found!", {.fg = PcColour::LightRed, .bell = true, .newLine = true, .centre = true});
     pauseSeconds(session, 2);
     return;
   }
   if (start == ScreenStart::ClearFirst) {
-    clearScreen(session, 0);
+    clearScreen(session, PcColour::Black);
   } else {
     showText(session, "", {.row = 1, .col = 1});
   }

@@ -54,7 +54,7 @@ std::string timeoutMessage(int timeoutSeconds) {
 [[noreturn]] void keyboardTimeout(Session& session) {
   newLines(session, 2);
   showText(session, timeoutMessage(session.caller.keyboardTimeout),
-           {.fg = 12, .bell = true, .newLine = true, .centre = true});
+           {.fg = PcColour::LightRed, .bell = true, .newLine = true, .centre = true});
   pauseSeconds(session, 3);
   leaveDoor(session, Farewell::Show);
 }
@@ -62,7 +62,7 @@ std::string timeoutMessage(int timeoutSeconds) {
 [[noreturn]] void timeExpired(Session& session) {
   newLines(session, 1);
   showText(session, "Sorry, but your time has expired!",
-           {.fg = 12, .bell = true, .newLine = true, .centre = true});
+           {.fg = PcColour::LightRed, .bell = true, .newLine = true, .centre = true});
   leaveDoor(session, Farewell::Show);
 }
 
@@ -92,7 +92,7 @@ void checkSessionGuards(Session& session) {
   const int32_t idleSeconds = now - door.lastKeyTime;
   if (idleSeconds > c.keyboardTimeout) keyboardTimeout(session);
   if (c.minutesLeft < 2) timeExpired(session);
-  session.screen().placeCursor(door.cursorRow, door.cursorCol);
+  session.screen().placeCursor({door.cursorRow, door.cursorCol});
   if (refreshApplies(session) && inRefreshWindow(idleSeconds)) refreshPort(session);
 }
 
@@ -145,12 +145,12 @@ void handleCarrierLoss(Session& session) {
   session.leaving = true;
   CallerSession& c = session.caller;
   if (c.screenDisplay) {
-    clearScreen(session, 0);
+    clearScreen(session, PcColour::Black);
     LocalScreen& screen = session.screen();
-    screen.placeCursor(10, 20);
-    screen.setColours(12, 0);
+    screen.placeCursor({10, 20});
+    screen.setColours(PcColour::LightRed, PcColour::Black);
     screen.write("Carrier lost ...");
-    screen.setColours(11, 0);
+    screen.setColours(PcColour::LightCyan, PcColour::Black);
     screen.write(" Loading " + c.bbsName + "\r\n");
   }
   leaveDoor(session, Farewell::Skip);

@@ -164,9 +164,9 @@ void openSessionPort(Session& session) {
     // A connection the BBS handed over that is not there (a descriptor that
     // is not open) is a caller already gone, not a missing driver.
     if (request.inheritedHandle >= 0) handleCarrierLoss(session);
-    clearScreen(session, 0);
+    clearScreen(session, PcColour::Black);
     showText(session, "Fossil driver not initialized!",
-             {.fg = 12, .blink = true, .row = 10, .newLine = true, .centre = true});
+             {.fg = PcColour::LightRed, .blink = true, .row = 10, .newLine = true, .centre = true});
     pauseSeconds(session, 5);
   }
 }

@@ -43,16 +43,16 @@ void switchLocalDisplay(Session& session) {
   if (!c.screenDisplay) {
     c.screenDisplay = true;
     clearBottomRows(screen);
-    screen.setColours(7, 0);
+    screen.setColours(PcColour::LightGrey, PcColour::Black);
     screen.setWindow(1, 23);
-    screen.placeCursor(1, 1);
+    screen.placeCursor({1, 1});
     screen.setCursorVisible(true);
     updateStatus(session);
   } else {
     c.screenDisplay = false;
     screen.setWindow(1, kScreenRows);
-    screen.setColours(7, 0);
-    screen.placeCursor(1, 1);
+    screen.setColours(PcColour::LightGrey, PcColour::Black);
+    screen.placeCursor({1, 1});
     screen.setCursorVisible(false);
     screen.clearWindow();
   }

@@ -12,8 +12,8 @@ void checkDropFile(Session& session, const std::string& path, int step) {
   LocalScreen& screen = session.screen();
   screen.clearWindow();
   screen.bell();
-  screen.setColours(12, 0);
-  screen.placeCursor(19, 20);
+  screen.setColours(PcColour::LightRed, PcColour::Black);
+  screen.placeCursor({19, 20});
   screen.write("Error reading System File!!");
   session.platform.idle.sleepTicks(kThreeSecondsOfTicks, true);
   throw StepFailure{errnum::FileNotFound, step, missingFileDetail(session, path)};

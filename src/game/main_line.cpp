@@ -64,7 +64,7 @@ void prepareSession(Game& game) {
   if (caller.localMode == 1) caller.screenDisplay = true;
   if (!caller.screenDisplay) noteDisplayOff(session);
   if (caller.keyboardTimeout < kLeastKeyboardTimeout) caller.keyboardTimeout = kLeastKeyboardTimeout;
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   game.errorStep.at(gamestep::OpenWordList);
   openWordList(game);
   caller.ansiEnabled = caller.graphics = true;
@@ -75,11 +75,11 @@ void prepareSession(Game& game) {
 
 // The out-of-plays path: nothing more is written.
 [[noreturn]] void refusePlay(Session& session) {
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   showText(session, "You are out of plays for today! Try again tomorrow!",
-           {.fg = 12, .blink = true, .row = 12, .col = 1, .centre = true});
+           {.fg = PcColour::LightRed, .blink = true, .row = 12, .col = 1, .centre = true});
   pauseSeconds(session, 4);
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   leaveDoor(session, Farewell::Show);
 }
 
@@ -152,7 +152,7 @@ void finishPlay(Game& game) {
   // Word records are read by number as they are drawn and nothing stays open
   // between reads, so there is no word list to close; the step stays marked.
   game.errorStep.at(gamestep::CloseWordList);
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   game.errorStep.at(gamestep::LastPlayed);
   game.settings.lastPlayedDate = dateText(session.now());
   writeSettings(game);

@@ -32,7 +32,7 @@ void copyBulletin(Session& session, const std::string& from, const std::string& 
     const std::string notice =
         "Cannot copy " + lowerCasedAscii(from) + " to " + to + ": " + errorMessage(e.number());
     LocalScreen& screen = session.screen();
-    screen.placeCursor(20, 1);
+    screen.placeCursor({20, 1});
     screen.write("\x1b[K" + notice.substr(0, kScreenCols) + "\r\n");
   }
 }
@@ -90,14 +90,19 @@ void offerTopTen(Game& game) {
   game.errorStep.at(gamestep::OfferTopTen);
   Session& session = game.session;
   showLine(session, "Would you like to view the %^TOP TEN^ (Y/N)", 7, false);
-  readInput(session, {.timeLimit = 180, .echoFg = 0, .promptFg = 0, .row = 22, .col = 1, .echo = false});
+  readInput(session, {.timeLimit = 180,
+                      .echoFg = PcColour::Black,
+                      .promptFg = PcColour::Black,
+                      .row = 22,
+                      .col = 1,
+                      .echo = false});
   const std::string& key = session.door.inputText;
   if (key == "Y" || key == "y") {
-    clearScreen(session, 0);
+    clearScreen(session, PcColour::Black);
     showScreenFile(session, colourBulletinFile(), ScreenStart::TopLeft);
     waitForEnter(session);
   }
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   leaveDoor(session, Farewell::Show);
 }
 

@@ -25,13 +25,13 @@ constexpr int kGuessCol = 64;
 constexpr int kLetterBoardRow = 17;
 constexpr int kLetterBoardCol = 44;
 
-void textAt(Session& session, std::string_view text, int row, int col, int fg) {
-  showText(session, text, {.fg = fg, .row = row, .col = col});
+void textAt(Session& session, std::string_view text, ScreenPosition at, PcColour fg) {
+  showText(session, text, {.fg = fg, .row = at.row, .col = at.col});
 }
 
 // A screen of its own: cleared, drawn from the top-left corner.
 void showPage(Session& session, const char* fileName) {
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   showScreenFile(session, fileName, ScreenStart::TopLeft);
 }
 
@@ -43,63 +43,64 @@ void showTitleScreen(Game& game) {
   Session& session = game.session;
   const GameSettings& s = game.settings;
   showScreenFile(session, kTitleScreen, ScreenStart::ClearFirst);
-  textAt(session, groupedNumber(s.totalPlays.wholePart()), 16, 60, 15);
-  textAt(session, groupedNumber(s.totalHung.wholePart()), 17, 62, 15);
-  textAt(session, s.lastPlayedDate, 18, 62, 15);
-  textAt(session, session.door.versionText, 11, 23, 15);
+  textAt(session, groupedNumber(s.totalPlays.wholePart()), {16, 60}, PcColour::White);
+  textAt(session, groupedNumber(s.totalHung.wholePart()), {17, 62}, PcColour::White);
+  textAt(session, s.lastPlayedDate, {18, 62}, PcColour::White);
+  textAt(session, session.door.versionText, {11, 23}, PcColour::White);
   showText(session, "You may play this game " + plainNumber(game.play.playsLeft) + " more time(s) today!!",
-           {.fg = 6, .blink = true, .row = 12, .col = 1});
+           {.fg = PcColour::Brown, .blink = true, .row = 12, .col = 1});
 }
 
 void showBoard(Game& game) {
   Session& session = game.session;
   showScreenFile(session, kBoardScreen, ScreenStart::ClearFirst);
   const DoorState& door = session.door;
-  showText(session, door.programTitle + door.versionText, {.fg = 9, .bg = 7, .row = 22, .col = 44});
+  showText(session, door.programTitle + door.versionText,
+           {.fg = PcColour::LightBlue, .bg = PcColour::LightGrey, .row = 22, .col = 44});
 }
 
-void clearWordRow(Session& session) { clearToEndOfLine(session, kWordRow, kWordCol, 0); }
+void clearWordRow(Session& session) { clearToEndOfLine(session, {kWordRow, kWordCol}, PcColour::Black); }
 
 void showWordPrompt(Game& game) {
   Session& session = game.session;
-  textAt(session, kAlphabet, kLetterBoardRow, kLetterBoardCol, 15);
+  textAt(session, kAlphabet, {kLetterBoardRow, kLetterBoardCol}, PcColour::White);
   // Five blanks first, so that a shorter count leaves no digit behind.
-  textAt(session, "     ", 19, 62, 15);
-  textAt(session, plainNumber(game.play.wordsLeft), 19, 62, 15);
-  textAt(session, groupedNumber(game.play.playerScore), 20, 62, 15);
+  textAt(session, "     ", {19, 62}, PcColour::White);
+  textAt(session, plainNumber(game.play.wordsLeft), {19, 62}, PcColour::White);
+  textAt(session, groupedNumber(game.play.playerScore), {20, 62}, PcColour::White);
 }
 
 void showWordStart(Session& session, int wordLength) {
-  textAt(session, std::string(static_cast<size_t>(wordLength), '-'), kWordRow, kWordCol, 7);
-  textAt(session, std::to_string(wordLength), kLengthRow, kLengthCol, 14);
+  textAt(session, std::string(static_cast<size_t>(wordLength), '-'), {kWordRow, kWordCol}, PcColour::LightGrey);
+  textAt(session, std::to_string(wordLength), {kLengthRow, kLengthCol}, PcColour::Yellow);
 }
 
 void showGuessPrompt(Session& session) {
   blankGuessPrompt(session);
-  showText(session, "> ", {.fg = 15, .blink = true, .row = kGuessRow, .col = kGuessCol});
+  showText(session, "> ", {.fg = PcColour::White, .blink = true, .row = kGuessRow, .col = kGuessCol});
 }
 
 void showRevealedLetter(Session& session, int position, char letter) {
-  textAt(session, std::string(1, letter), kWordRow, kWordCol - 1 + position, 12);
+  textAt(session, std::string(1, letter), {kWordRow, kWordCol - 1 + position}, PcColour::LightRed);
 }
 
-void showWholeWord(Session& session, std::string_view word, int fg) {
+void showWholeWord(Session& session, std::string_view word, PcColour fg) {
   showText(session, word, {.fg = fg, .blink = true, .row = kWordRow, .col = kWordCol});
 }
 
-void blankWordLength(Session& session) { textAt(session, "  ", kLengthRow, kLengthCol, 14); }
+void blankWordLength(Session& session) { textAt(session, "  ", {kLengthRow, kLengthCol}, PcColour::Yellow); }
 
-void blankGuessPrompt(Session& session) { textAt(session, "        ", kGuessRow, kGuessCol, 15); }
+void blankGuessPrompt(Session& session) { textAt(session, "        ", {kGuessRow, kGuessCol}, PcColour::White); }
 
 void blankWordRow(Session& session) {
-  textAt(session, std::string(kWordRowBlanks, ' '), kWordRow, kWordCol, 7);
+  textAt(session, std::string(kWordRowBlanks, ' '), {kWordRow, kWordCol}, PcColour::LightGrey);
 }
 
 void markLetterUsed(Session& session, char letter) {
   const auto place = kAlphabet.find(letter);
   if (place == std::string_view::npos) return;
-  textAt(session, std::string(1, letter), kLetterBoardRow, kLetterBoardCol + static_cast<int>(place),
-         8);
+  textAt(session, std::string(1, letter), {kLetterBoardRow, kLetterBoardCol + static_cast<int>(place)},
+         PcColour::DarkGrey);
 }
 
 void showGallowsStage(Session& session, int stage) {
@@ -108,7 +109,7 @@ void showGallowsStage(Session& session, int stage) {
 
 void eraseGallows(Session& session) {
   for (const BlankRun& run : kGallowsArea) {
-    textAt(session, std::string(static_cast<size_t>(run.count), ' '), run.row, run.col, 15);
+    textAt(session, std::string(static_cast<size_t>(run.count), ' '), {run.row, run.col}, PcColour::White);
   }
 }
 
@@ -124,11 +125,11 @@ void showRecords(Game& game) {
   const GameSettings& s = game.settings;
   showPage(session, kRecordsScreen);
   constexpr int kCol = 34;
-  textAt(session, s.allTimeHighName, 12, kCol, 15);
-  textAt(session, groupedNumber(s.allTimeHighScore.wholePart()), 13, kCol, 15);
-  textAt(session, s.allTimeHighDate, 14, kCol, 15);
-  textAt(session, s.monthHighName, 19, kCol, 15);
-  textAt(session, groupedNumber(s.monthHighScore.wholePart()), 20, kCol, 15);
+  textAt(session, s.allTimeHighName, {12, kCol}, PcColour::White);
+  textAt(session, groupedNumber(s.allTimeHighScore.wholePart()), {13, kCol}, PcColour::White);
+  textAt(session, s.allTimeHighDate, {14, kCol}, PcColour::White);
+  textAt(session, s.monthHighName, {19, kCol}, PcColour::White);
+  textAt(session, groupedNumber(s.monthHighScore.wholePart()), {20, kCol}, PcColour::White);
   waitForEnter(session);
 }
 

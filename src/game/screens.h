@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/error_report.h"
+#include "platform/pc_colours.h"
 #include "game/game_state.h"
 
 namespace varra {
@@ -26,7 +27,7 @@ void showWordPrompt(Game& game);
 void showWordStart(Session& session, int wordLength);  // dashes and the length
 void showGuessPrompt(Session& session);
 void showRevealedLetter(Session& session, int position, char letter);  // position 1..15
-void showWholeWord(Session& session, std::string_view word, int fg);   // blinking
+void showWholeWord(Session& session, std::string_view word, PcColour fg);   // blinking
 void blankWordLength(Session& session);
 void blankGuessPrompt(Session& session);
 void blankWordRow(Session& session);

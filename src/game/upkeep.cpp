@@ -41,9 +41,9 @@ void takeLastMonthTop(Game& game) {
 // reading may wait, and other nodes must not wait with it.
 void showNewMonthNotice(Game& game) {
   Session& session = game.session;
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   showText(session, "NEW MONTH! -- Resetting door -- please wait....",
-           {.fg = 12, .blink = true, .row = 1, .col = 1, .centre = true});
+           {.fg = PcColour::LightRed, .blink = true, .row = 1, .col = 1, .centre = true});
 }
 
 // Runs with sysop.cfg's lock held, taken before players.dat's and the top-ten

@@ -50,7 +50,12 @@ bool listHasUsableWord(const Game& game) {
 MenuChoice readMenuChoice(Session& session) {
   for (;;) {
     readInput(session,
-              {.timeLimit = kInputSeconds, .echoFg = 15, .promptFg = 15, .row = 22, .col = 1, .echo = false});
+              {.timeLimit = kInputSeconds,
+               .echoFg = PcColour::White,
+               .promptFg = PcColour::White,
+               .row = 22,
+               .col = 1,
+               .echo = false});
     const std::string key = upperCasedAscii(session.door.inputText);
     if (key == "N") return MenuChoice::NewWord;
     if (key == "R") return MenuChoice::Redraw;
@@ -65,7 +70,7 @@ MenuChoice readMenuChoice(Session& session) {
 char readGuess(Session& session, const WordRound& round) {
   for (;;) {
     showGuessPrompt(session);
-    readInput(session, {.timeLimit = kInputSeconds, .echoFg = 11, .promptFg = 15});
+    readInput(session, {.timeLimit = kInputSeconds, .echoFg = PcColour::LightCyan, .promptFg = PcColour::White});
     const std::string key = upperCasedAscii(session.door.inputText);
     if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') continue;
     if (!round.letterUsed[static_cast<size_t>(key[0] - 'A')]) return key[0];
@@ -94,7 +99,7 @@ void addToScore(int32_t& score, int32_t points) {
 
 void wordSolved(Game& game, const WordRound& round) {
   Session& session = game.session;
-  showWholeWord(session, round.word, 10);
+  showWholeWord(session, round.word, PcColour::LightGreen);
   pauseSeconds(session, kSolvedPauseSeconds);
   blankWordLength(session);
   blankGuessPrompt(session);
@@ -111,7 +116,7 @@ void wordHung(Game& game, const WordRound& round) {
   blankWordRow(session);
   showGallowsStage(session, 7);
   showGallowsStage(session, 8);
-  showWholeWord(session, round.word, 12);
+  showWholeWord(session, round.word, PcColour::LightRed);
   waitForEnter(session);
   blankWordRow(session);
   eraseGallows(session);
@@ -141,9 +146,9 @@ void guessRound(Game& game, WordRound& round) {
 
 // The play cannot go on without a word; the caller and the sysop are told.
 void reportNoWords(Session& session) {
-  clearScreen(session, 0);
+  clearScreen(session, PcColour::Black);
   showText(session, "Sorry, the word list holds no word to play! Please tell the sysop.",
-           {.fg = 12, .row = 12, .col = 1, .centre = true});
+           {.fg = PcColour::LightRed, .row = 12, .col = 1, .centre = true});
   waitForEnter(session);
 }
 

@@ -158,8 +158,8 @@ void LocalScreen::moveCursor(int row, int col) {
   wrapPending_ = false;
 }
 
-void LocalScreen::placeCursor(int row, int col) {
-  moveCursor(row, col);
+void LocalScreen::placeCursor(ScreenPosition at) {
+  moveCursor(at.row, at.col);
   touch();
 }
 
@@ -167,8 +167,6 @@ void LocalScreen::setCursorVisible(bool visible) {
   cursorVisible_ = visible;
   touch();
 }
-
-void LocalScreen::setColours(int fg, int bg) { attr_ = Attribute::of(fg, bg); }
 
 void LocalScreen::setWindow(int top, int bottom) {
   windowTop_ = std::clamp(top, 1, kScreenRows);
@@ -205,21 +203,21 @@ ScreenPosition LocalScreen::eraseLeft() {
   return cursor_;
 }
 
-const Cell& LocalScreen::cell(int row, int col) const {
+const Cell& LocalScreen::cell(ScreenPosition p) const {
   static const Cell kOutside{};
-  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return kOutside;
-  return cells_[(row - 1) * kScreenCols + col - 1];
+  if (p.row < 1 || p.row > kScreenRows || p.col < 1 || p.col > kScreenCols) return kOutside;
+  return cells_[(p.row - 1) * kScreenCols + p.col - 1];
 }
 
-void LocalScreen::setCell(int row, int col, Cell c) {
-  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return;
-  at(row, col) = c;
+void LocalScreen::setCell(ScreenPosition p, Cell c) {
+  if (p.row < 1 || p.row > kScreenRows || p.col < 1 || p.col > kScreenCols) return;
+  at(p.row, p.col) = c;
   touch();
 }
 
 std::string LocalScreen::rowText(int row) const {
   std::string text;
-  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(cell(row, col).ch);
+  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(cell({row, col}).ch);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

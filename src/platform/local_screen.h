@@ -42,13 +42,13 @@ class LocalScreen {
   // empty row and filling the bottom-right cell does not scroll.
   void write(std::string_view bytes);
 
-  void placeCursor(int row, int col);
+  void placeCursor(ScreenPosition at);
   ScreenPosition cursor() const { return cursor_; }
   void setCursorVisible(bool visible);
   bool cursorVisible() const { return cursorVisible_; }
 
-  // fg 0..31 (16 added = blink), bg 0..7.
-  void setColours(int fg, int bg);
+  void setColours(PcColour fg, PcColour bg, bool blink = false) { attr_ = Attribute::of(fg, bg, blink); }
+  void setColours(Attribute colours) { attr_ = colours; }
   Attribute colours() const { return attr_; }
 
   // Scrolling window, rows top..bottom (1..23 or 1..25).
@@ -66,8 +66,8 @@ class LocalScreen {
   }
   int bellCount() const { return bells_; }
 
-  const Cell& cell(int row, int col) const;
-  void setCell(int row, int col, Cell c);
+  const Cell& cell(ScreenPosition at) const;
+  void setCell(ScreenPosition at, Cell c);
   // The characters of one row as text (CP437 bytes) without its trailing
   // blanks, for tests and logs.
   std::string rowText(int row) const;

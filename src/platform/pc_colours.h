@@ -11,6 +11,15 @@
 
 namespace varra {
 
+// The 16 PC colours, numbered as the PC numbers them.
+enum class PcColour : uint8_t {
+  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
+  DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+};
+constexpr int pcNumber(PcColour colour) { return static_cast<int>(colour); }
+// The low four bits of a PC colour number.
+constexpr PcColour pcColour(int number) { return static_cast<PcColour>(number & 15); }
+
 // PC text attribute: bits 0-3 foreground, 4-6 background, 7 blink.
 struct Attribute {
   static constexpr uint8_t kBrightBit = 0x08;
@@ -25,6 +34,9 @@ struct Attribute {
   // Foreground 16..31 means blinking foreground - 16.
   static constexpr Attribute of(int fg, int bg) {
     return Attribute{static_cast<uint8_t>(((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15))};
+  }
+  static constexpr Attribute of(PcColour fg, PcColour bg, bool blink = false) {
+    return of(pcNumber(fg) + (blink ? 16 : 0), pcNumber(bg));
   }
   bool operator==(const Attribute&) const = default;
 };

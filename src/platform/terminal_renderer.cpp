@@ -19,8 +19,8 @@ constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
 // The whole screen blank in normal colours.
 std::string clearAll() { return std::string(kNormalColours).append(kHomeAndClear); }
 
-std::string moveTo(int row, int col) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+std::string moveTo(ScreenPosition at) {
+  return "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.col) + "H";
 }
 
 bool takesOutput(int fd) {
@@ -34,7 +34,7 @@ Frame frameOf(const LocalScreen& screen) {
   Frame f;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      f.cells[(row - 1) * kScreenCols + col - 1] = screen.cell(row, col);
+      f.cells[(row - 1) * kScreenCols + col - 1] = screen.cell({row, col});
     }
   }
   f.cursor = screen.cursor();
@@ -61,7 +61,7 @@ std::string renderFrame(const std::optional<Frame>& previous, const Frame& next)
     if (!drew) out += kHideCursor;  // no cursor flying about while drawing
     drew = true;
     const ScreenPosition here{i / kScreenCols + 1, i % kScreenCols + 1};
-    if (at != here) out += moveTo(here.row, here.col);
+    if (at != here) out += moveTo(here);
     if (colours != cell.attr) out += sgrOf(cell.attr);
     appendUtf8OfCp437(out, cell.ch);
     colours = cell.attr;
@@ -71,7 +71,7 @@ std::string renderFrame(const std::optional<Frame>& previous, const Frame& next)
   }
   if (drew) out += kNormalColours;
   if (drew || !previous || previous->cursor != next.cursor) {
-    out += moveTo(next.cursor.row, next.cursor.col);
+    out += moveTo(next.cursor);
   }
   if (drew || !previous || previous->cursorVisible != next.cursorVisible) {
     out += next.cursorVisible ? kShowCursor : kHideCursor;
@@ -81,7 +81,7 @@ std::string renderFrame(const std::optional<Frame>& previous, const Frame& next)
 
 TerminalRenderer::~TerminalRenderer() {
   if (!last_ || dropped_) return;
-  writeAll(fd_, std::string(kNormalColours) + std::string(kShowCursor) + moveTo(kScreenRows, 1) + "\r\n",
+  writeAll(fd_, std::string(kNormalColours) + std::string(kShowCursor) + moveTo({kScreenRows, 1}) + "\r\n",
            writeLimitMs_);
 }
 

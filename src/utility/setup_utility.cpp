@@ -19,26 +19,20 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
+#include "platform/pc_colours.h"
 #include "platform/text_rules.h"
 
 namespace varra {
 namespace {
 
-// PC colours of the utility's texts; every background is 0 but the title's.
-constexpr int kBlue = 1;
-constexpr int kGrey = 7;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kLightMagenta = 13;
-constexpr int kWhite = 15;
+// Every background of the utility's texts is black but the title's.
 
 enum class AnswerKind { Text, Real, Integer };
 
 // One question of a configuration entry: its heading, the prompt (printed as
 // given, no question mark added) and the kind of answer it takes.
 struct Question {
-  int headingColour;
+  PcColour headingColour;
   std::array<const char*, 2> heading;  // the second line may be absent
   bool emptyLineBeforePrompt;
   const char* prompt;
@@ -46,14 +40,14 @@ struct Question {
 };
 
 constexpr std::array<Question, 4> kDoorQuestions = {{
-    {kWhite,
+    {PcColour::White,
      {"Enter the complete PATH/FILENAME to your caller information file:",
       "(DOOR.SYS, CALLINFO.BBS, etc....)"},
      false, "PATH ---> ", AnswerKind::Text},
-    {kWhite, {"Enter your BBS Name:", nullptr}, false, "BBS ---> ", AnswerKind::Text},
-    {kWhite, {"Enter the SysOp's first name:", nullptr}, false, "First Name ---> ",
+    {PcColour::White, {"Enter your BBS Name:", nullptr}, false, "BBS ---> ", AnswerKind::Text},
+    {PcColour::White, {"Enter the SysOp's first name:", nullptr}, false, "First Name ---> ",
      AnswerKind::Text},
-    {kWhite, {"Enter the SysOp's last name:", nullptr}, false, "Last Name ---> ",
+    {PcColour::White, {"Enter the SysOp's last name:", nullptr}, false, "Last Name ---> ",
      AnswerKind::Text},
 }};
 
@@ -61,23 +55,23 @@ constexpr const char* kNoBulletins = "If you don't want bulletins created enter 
 
 // sysop.cfg lines 1 to 7, in order.
 constexpr std::array<Question, 7> kSysopQuestions = {{
-    {kWhite, {"Enter the complete PATH & FILENAME to your color bulletin:", kNoBulletins}, true,
+    {PcColour::White, {"Enter the complete PATH & FILENAME to your color bulletin:", kNoBulletins}, true,
      "PATH ---> ", AnswerKind::Text},
-    {kWhite, {"Enter the complete PATH & FILENAME to your mono bulletin:", kNoBulletins}, true,
+    {PcColour::White, {"Enter the complete PATH & FILENAME to your mono bulletin:", kNoBulletins}, true,
      "PATH ---> ", AnswerKind::Text},
-    {kLightBlue, {"How many words per play should a user get?", nullptr}, false,
+    {PcColour::LightBlue, {"How many words per play should a user get?", nullptr}, false,
      "Words Per Play --->", AnswerKind::Real},
-    {kWhite, {"How many times per day may they play?", nullptr}, false, "Plays Per Day --->",
+    {PcColour::White, {"How many times per day may they play?", nullptr}, false, "Plays Per Day --->",
      AnswerKind::Real},
-    {kLightBlue,
+    {PcColour::LightBlue,
      {"Should the local display be toggled ON or OFF during remote play",
       "of the door? 0=OFF -1=ON"},
      false, "Local Display (0 or -1) --->", AnswerKind::Integer},
-    {kLightBlue,
+    {PcColour::LightBlue,
      {"Should the sysop status lines be toggled ON or OFF during remote and",
       "local play of the door? 1=OFF 0=ON"},
      false, "Local Display (1 or 0) --->", AnswerKind::Integer},
-    {kLightBlue, {"Enter KEYBOARD TIMEOUT period in seconds.", nullptr}, false,
+    {PcColour::LightBlue, {"Enter KEYBOARD TIMEOUT period in seconds.", nullptr}, false,
      "Timeout period  (240 minimum) --->", AnswerKind::Integer},
 }};
 
@@ -88,9 +82,9 @@ constexpr std::array<const char*, 4> kMenuEntries = {
     "[4] QUIT",
 };
 
-void say(Session& session, int fg, std::string_view line) {
+void say(Session& session, PcColour fg, std::string_view line) {
   LocalScreen& screen = session.screen();
-  screen.setColours(fg, 0);
+  screen.setColours(fg, PcColour::Black);
   screen.write(line);
   screen.write("\r\n");
 }
@@ -111,7 +105,7 @@ void finishLine(Session& session) {
 }
 
 void clearLocalScreen(Session& session) {
-  session.screen().setColours(kGrey, 0);
+  session.screen().setColours(PcColour::LightGrey, PcColour::Black);
   session.screen().clearWindow();
 }
 
@@ -135,9 +129,9 @@ bool fitsKind(AnswerKind kind, const std::string& answer) {
 // Prints the prompt and reads the answer on the same line, blanks at both
 // ends dropped, until it is of the kind asked for. The end of the keyboard's
 // input ends the utility.
-std::string ask(Session& session, int fg, const char* prompt, AnswerKind kind) {
+std::string ask(Session& session, PcColour fg, const char* prompt, AnswerKind kind) {
   for (;;) {
-    session.screen().setColours(fg, 0);
+    session.screen().setColours(fg, PcColour::Black);
     session.screen().write(prompt);
     const std::optional<std::string> line = readLocalLine(session);
     if (!line) endOfInput(session);
@@ -153,7 +147,7 @@ std::vector<std::string> askAll(Session& session, std::span<const Question> ques
       if (line) say(session, q.headingColour, line);
     }
     if (q.emptyLineBeforePrompt) emptyLines(session, 1);
-    answers.push_back(ask(session, kGrey, q.prompt, q.kind));
+    answers.push_back(ask(session, PcColour::LightGrey, q.prompt, q.kind));
     emptyLines(session, 1);
   }
   return answers;
@@ -165,7 +159,7 @@ void deleteFile(Session& session, const std::string& name) {
   try {
     session.files().remove(name);
   } catch (const PlatformError& e) {
-    say(session, kGrey, e.what());
+    say(session, PcColour::LightGrey, e.what());
   }
 }
 
@@ -175,30 +169,30 @@ void deleteFile(Session& session, const std::string& name) {
 void resetFilesForNewStart(Game& game) {
   Session& session = game.session;
   const FileLock settingsHeld = lockSettings(game);
-  say(session, kGrey, "Resetting Who Played Today File.....");
+  say(session, PcColour::LightGrey, "Resetting Who Played Today File.....");
   {
     const FileLock held = session.files().lock(kTodayFile);
     session.files().writeLines(kTodayFile, {"\"Joe Nobody\""});
   }
-  say(session, kGrey, "Resetting Player Records.....");
+  say(session, PcColour::LightGrey, "Resetting Player Records.....");
   {
     const FileLock held = session.files().lock(kPlayersFile);
     deleteFile(session, kPlayersFile);
   }
-  say(session, kGrey, "Deleting Bulletins.....");
+  say(session, PcColour::LightGrey, "Deleting Bulletins.....");
   {
     const std::string dataFile = topTenDataFile();
     const FileLock held = session.files().lock(dataFile);
     deleteFile(session, dataFile);
   }
-  say(session, kGrey, "Deleting Log File.....");
+  say(session, PcColour::LightGrey, "Deleting Log File.....");
   deleteFile(session, kLogFile);
   writeSettings(game, settingsHeld);
 }
 
 [[noreturn]] void stop(Session& session, const std::string& why) {
   finishLine(session);
-  say(session, kGrey, "Varra! Utility stopped: " + why);
+  say(session, PcColour::LightGrey, "Varra! Utility stopped: " + why);
   throw ProgramEnd{0};
 }
 
@@ -220,12 +214,12 @@ void showMenuOnce(Session& session) {
   Game game(session);
   readSettingsOrStop(game);
   clearLocalScreen(session);
-  session.screen().setColours(kLightGreen, kGrey);
+  session.screen().setColours(PcColour::LightGreen, PcColour::LightGrey);
   session.screen().write("Varra! Utility Program v1.1\r\n\r\n");
-  for (const char* entry : kMenuEntries) say(session, kGrey, entry);
+  for (const char* entry : kMenuEntries) say(session, PcColour::LightGrey, entry);
   emptyLines(session, 1);
   const float selection =
-      realFromItem(ask(session, kLightRed, "Selection ---> ", AnswerKind::Real));
+      realFromItem(ask(session, PcColour::LightRed, "Selection ---> ", AnswerKind::Real));
   if (selection == 1) resetFromScratch(game);
   if (selection == 2) makeDoorConfig(game);
   if (selection == 3) makeSysopConfig(game);
@@ -239,30 +233,30 @@ void resetFromScratch(Game& game) {
   GameSettings& s = game.settings;
   const std::string today = dateText(session.now());
   clearLocalScreen(session);
-  say(session, kGrey, "Resetting Varra!");
-  say(session, kGrey, "Resetting High Score.....");
+  say(session, PcColour::LightGrey, "Resetting Varra!");
+  say(session, PcColour::LightGrey, "Resetting High Score.....");
   s.allTimeHighName = "Nobody";
   s.allTimeHighScore = Fixed4{};
   s.allTimeHighDate = "01-01-1990";
   s.monthHighName = "Nobody";
   s.monthHighScore = Fixed4{};
-  say(session, kGrey, "Resetting Stats.....");
+  say(session, PcColour::LightGrey, "Resetting Stats.....");
   s.totalPlays = Fixed4{};
   s.totalHung = Fixed4{};
   s.lastPlayedDate = today;
-  say(session, kGrey, "Resetting Maintenance Dates.....");
+  say(session, PcColour::LightGrey, "Resetting Maintenance Dates.....");
   s.maintenanceDate = today;
   s.maintenanceMonth = realFromItem(today.substr(0, 2));
   resetFilesForNewStart(game);
-  say(session, kGrey, "Complete!!");
-  ask(session, kGrey, "PRESS [ENTER] TO CONTINUE", AnswerKind::Text);
+  say(session, PcColour::LightGrey, "Complete!!");
+  ask(session, PcColour::LightGrey, "PRESS [ENTER] TO CONTINUE", AnswerKind::Text);
 }
 
 void makeDoorConfig(Game& game) {
   Session& session = game.session;
   clearLocalScreen(session);
   emptyLines(session, 2);
-  say(session, kBlue, "Now setting up your configuration file!");
+  say(session, PcColour::Blue, "Now setting up your configuration file!");
   emptyLines(session, 2);
   session.files().writeLines(kDoorConfigFile, askAll(session, kDoorQuestions));
 }
@@ -271,7 +265,7 @@ void makeSysopConfig(Game& game) {
   Session& session = game.session;
   clearLocalScreen(session);
   emptyLines(session, 2);
-  say(session, kLightBlue, "Now setting up your SYSOP configuration file!");
+  say(session, PcColour::LightBlue, "Now setting up your SYSOP configuration file!");
   emptyLines(session, 1);
   const std::vector<std::string> answers = askAll(session, kSysopQuestions);
   GameSettings& s = game.settings;
@@ -283,8 +277,8 @@ void makeSysopConfig(Game& game) {
   takeLocalDisplayItem(s, caller, int16FromItem(answers[4]));
   caller.statusLinesOff = int16FromItem(answers[5]);
   caller.keyboardTimeout = int16FromItem(answers[6]);
-  say(session, kLightMagenta, "That's it!");
-  say(session, kLightRed, "Saving your SYSOP.CFG file.....");
+  say(session, PcColour::LightMagenta, "That's it!");
+  say(session, PcColour::LightRed, "Saving your SYSOP.CFG file.....");
   writeSettings(game);
 }
 

@@ -47,7 +47,7 @@ TEST(ErrorReport, UnknownNumberAndNegativeStepInTheLine) {
 std::string block(const LocalScreen& screen, int k) {
   std::string dots;
   for (int r = 8; r <= 15; ++r) {
-    for (int c = 20 + 8 * k; c <= 27 + 8 * k; ++c) dots += screen.cell(r, c).ch == '#' ? '#' : '.';
+    for (int c = 20 + 8 * k; c <= 27 + 8 * k; ++c) dots += screen.cell({r, c}).ch == '#' ? '#' : '.';
   }
   return dots;
 }
@@ -56,14 +56,14 @@ TEST(LargeError, SetDotsAreBlinkingWhiteOnRedHashesAndClearDotsLeaveCells) {
   LocalScreen screen;
   const Cell before{'.', Attribute::of(3, 1)};
   for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenCols; ++c) screen.setCell(r, c, before);
+    for (int c = 1; c <= kScreenCols; ++c) screen.setCell({r, c}, before);
   }
   drawLargeError(screen);
 
   int drawn = 0;
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenCols; ++c) {
-      const Cell& cell = screen.cell(r, c);
+      const Cell& cell = screen.cell({r, c});
       if (cell == before) continue;
       ++drawn;
       EXPECT_EQ(cell, (Cell{'#', Attribute{0xCF}})) << r << "," << c;
@@ -183,12 +183,12 @@ TEST_F(ReportError, WithoutADetailOnlyTheLineIsWritten) {
 TEST_F(ReportError, LocalScreenShowsBellLettersAndMessage) {
   report(8, 3);
   EXPECT_EQ(tp.screen.bellCount(), 1);
-  EXPECT_EQ(tp.screen.cell(8, 21), (Cell{'#', Attribute::of(31, 4)}));
+  EXPECT_EQ(tp.screen.cell({8, 21}), (Cell{'#', Attribute::of(31, 4)}));
   const std::string message = "Undefined error  Aborting.......";
   EXPECT_EQ(tp.screen.rowText(20), std::string(19, ' ') + message);
-  EXPECT_EQ(tp.screen.cell(20, 20).attr, Attribute::of(28, 0));
-  EXPECT_EQ(tp.screen.cell(20, 34).attr, Attribute::of(28, 0));  // last letter of the message
-  EXPECT_EQ(tp.screen.cell(20, 35).attr, Attribute::of(15, 0));
+  EXPECT_EQ(tp.screen.cell({20, 20}).attr, Attribute::of(28, 0));
+  EXPECT_EQ(tp.screen.cell({20, 34}).attr, Attribute::of(28, 0));  // last letter of the message
+  EXPECT_EQ(tp.screen.cell({20, 35}).attr, Attribute::of(15, 0));
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{21, 1}));
 }
 

@@ -52,11 +52,11 @@ TEST_F(StatusLines, BothLinesFieldByField) {
             "1 (38400E) JOHN DOE             Varra! v1.40                           18 13:45");
   EXPECT_EQ(row(25),
             "G (12-20-95)  Sec(0)=20   Times On= 5   Up:Dn=3:7          HOME=Help   57 14:03");
-  EXPECT_EQ(tp.screen.cell(24, 1).attr, kNode);
-  EXPECT_EQ(tp.screen.cell(24, 2).attr, kNode);
-  EXPECT_EQ(tp.screen.cell(24, 3).attr, kBar);
-  EXPECT_EQ(tp.screen.cell(24, 74).attr, kBar);
-  EXPECT_EQ(tp.screen.cell(25, 80), (Cell{' ', kBar}));
+  EXPECT_EQ(tp.screen.cell({24, 1}).attr, kNode);
+  EXPECT_EQ(tp.screen.cell({24, 2}).attr, kNode);
+  EXPECT_EQ(tp.screen.cell({24, 3}).attr, kBar);
+  EXPECT_EQ(tp.screen.cell({24, 74}).attr, kBar);
+  EXPECT_EQ(tp.screen.cell({25, 80}), (Cell{' ', kBar}));
 }
 
 TEST_F(StatusLines, DrawingLeavesTheSessionWindowAndCursor) {
@@ -113,15 +113,15 @@ TEST_F(StatusLines, OffOrNotDisplayedStillCountsButDrawsNothing) {
   for (const bool off : {true, false}) {
     caller().statusLinesOff = off ? 1 : 0;
     caller().screenDisplay = off;
-    tp.screen.setCell(24, 1, marker);
-    tp.screen.setCell(25, 80, marker);
+    tp.screen.setCell({24, 1}, marker);
+    tp.screen.setCell({25, 80}, marker);
     caller().timeAdjust = 40;
     updateStatus(tp.session);
     EXPECT_EQ(caller().minutesLeft, 17);
     toggleHelpLine(tp.session);
     EXPECT_EQ(state().helpLineShown, 1);
-    EXPECT_EQ(tp.screen.cell(24, 1), marker);
-    EXPECT_EQ(tp.screen.cell(25, 80), marker);
+    EXPECT_EQ(tp.screen.cell({24, 1}), marker);
+    EXPECT_EQ(tp.screen.cell({25, 80}), marker);
     state().helpLineShown = 0;
   }
 }
@@ -181,15 +181,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldTable, ::testing::ValuesIn(kFieldCases),
 TEST_F(StatusLines, Node7SpaceIsYellowOnRed) {
   caller().nodeNumber = 7;
   updateStatus(tp.session);
-  EXPECT_EQ(tp.screen.cell(24, 2), (Cell{' ', kNode}));
-  EXPECT_EQ(tp.screen.cell(24, 3), (Cell{'(', kBar}));
+  EXPECT_EQ(tp.screen.cell({24, 2}), (Cell{' ', kNode}));
+  EXPECT_EQ(tp.screen.cell({24, 3}), (Cell{'(', kBar}));
 }
 
 TEST_F(StatusLines, SysopFlagBlinksBlackOnGrey) {
   caller().dropFileKind = kUsersSys;
   caller().sysopFlag = "X";
   updateStatus(tp.session);
-  EXPECT_EQ(tp.screen.cell(24, 74), (Cell{'X', Attribute::of(16, 7)}));
+  EXPECT_EQ(tp.screen.cell({24, 74}), (Cell{'X', Attribute::of(16, 7)}));
 }
 
 TEST_F(StatusLines, HelpLineForOtherKinds) {
@@ -201,9 +201,9 @@ TEST_F(StatusLines, HelpLineForOtherKinds) {
             "7  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level");
   EXPECT_EQ(row(25),
             "  F3=Print[N]  F4=Page[Y]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
-  EXPECT_EQ(tp.screen.cell(24, 1).attr, kNode);
-  EXPECT_EQ(tp.screen.cell(24, 4), (Cell{'\x18', kBar}));
-  EXPECT_EQ(tp.screen.cell(25, 24), (Cell{'Y', kBar}));
+  EXPECT_EQ(tp.screen.cell({24, 1}).attr, kNode);
+  EXPECT_EQ(tp.screen.cell({24, 4}), (Cell{'\x18', kBar}));
+  EXPECT_EQ(tp.screen.cell({25, 24}), (Cell{'Y', kBar}));
   EXPECT_EQ(tp.screen.windowBottom(), 23);
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{6, 12}));
 }

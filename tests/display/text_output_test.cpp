@@ -97,8 +97,8 @@ const MarkupCase kMarkupCases[] = {
 };
 
 TextOptions optionsOf(const MarkupCase& m) {
-  return {.fg = m.fg,
-          .bg = m.bg,
+  return {.fg = static_cast<PcColour>(m.fg),
+          .bg = static_cast<PcColour>(m.bg),
           .blink = m.blink != 0,
           .row = 1,
           .col = 1,
@@ -160,7 +160,7 @@ TEST_P(PositionTable, SentAtAndTrackedAfter) {
   state().cursorRow = static_cast<int16_t>(p.startRow);
   state().cursorCol = static_cast<int16_t>(p.startCol);
   const std::string text(p.length, 'x');
-  showText(tp.session, text, {.fg = 7, .row = p.row, .col = p.col, .centre = p.centre == 1, .markup = true});
+  showText(tp.session, text, {.fg = PcColour::LightGrey, .row = p.row, .col = p.col, .centre = p.centre == 1, .markup = true});
   EXPECT_EQ(sent(), "\x1b[" + std::to_string(p.sentRow) + ";" + std::to_string(p.sentCol) +
                         "f\x1b[0;37;40m" + text + "\x1b[0m");
   EXPECT_EQ(state().cursorRow, p.sentRow);
@@ -180,10 +180,10 @@ TEST_F(TextOutput, ColourRenderingShowsExactlyThePlainCharacters) {
     std::string text;
     for (int n = random() % 12; n > 0; --n) text += alphabet[random() % alphabet.size()];
     caller().graphics = true;
-    showText(tp.session, text, {.fg = 7, .blink = random() % 2 == 1, .row = 1, .col = 1, .markup = true});
+    showText(tp.session, text, {.fg = PcColour::LightGrey, .blink = random() % 2 == 1, .row = 1, .col = 1, .markup = true});
     const std::string shown = std::regex_replace(sent(), sequences, "");
     caller().graphics = false;
-    showText(tp.session, text, {.fg = 7, .row = 1, .col = 1, .markup = true});
+    showText(tp.session, text, {.fg = PcColour::LightGrey, .row = 1, .col = 1, .markup = true});
     const std::string plain = std::regex_replace(sent(), sequences, "");
     EXPECT_EQ(shown, plain) << text;
   }
@@ -213,15 +213,15 @@ TEST_F(TextOutput, LocalSessionSendsNothing) {
   state().cursorRow = 22;
   showText(tp.session, "@Hi@", {.bell = true, .newLine = true, .markup = true});
   newLines(tp.session, 3);
-  clearToEndOfLine(tp.session, 5, 5, 0);
-  clearScreen(tp.session, 0);
+  clearToEndOfLine(tp.session, {5, 5}, PcColour::Black);
+  clearScreen(tp.session, PcColour::Black);
   EXPECT_EQ(sent(), "");
 }
 
 TEST_F(TextOutput, ShowTextEndsWithLocalColoursBrightWhiteOnBlack) {
   caller().screenDisplay = false;
-  tp.screen.setColours(2, 3);
-  showText(tp.session, "x", {.fg = 4, .bg = 1, .markup = true});
+  tp.screen.setColours(PcColour::Green, PcColour::Cyan);
+  showText(tp.session, "x", {.fg = PcColour::Red, .bg = PcColour::Blue, .markup = true});
   EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
 }
 
@@ -286,7 +286,7 @@ TEST_P(ClearTable, BytesAndHome) {
   caller().graphics = c.graphics;
   state().cursorRow = 12;
   state().cursorCol = 40;
-  clearScreen(tp.session, c.bg);
+  clearScreen(tp.session, static_cast<PcColour>(c.bg));
   EXPECT_EQ(sent(), c.bytes);
   EXPECT_EQ(state().cursorRow, 1);
   EXPECT_EQ(state().cursorCol, 1);
@@ -298,15 +298,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearTable, ::testing::ValuesIn(kClearCases),
 TEST_F(TextOutput, ClearScreenRedrawsTheStatusLines) {
   caller().statusLinesOff = 0;
   state().helpLineShown = 1;
-  clearScreen(tp.session, 0);
+  clearScreen(tp.session, PcColour::Black);
   EXPECT_EQ(state().helpLineShown, 0);
-  EXPECT_EQ(tp.screen.cell(25, 60).ch, 'H');  // "HOME=Help"
+  EXPECT_EQ(tp.screen.cell({25, 60}).ch, 'H');  // "HOME=Help"
 }
 
 TEST_F(TextOutput, ClearToEndOfLineMovesTheCallersCursorThere) {
   state().cursorRow = 3;
   state().cursorCol = 4;
-  clearToEndOfLine(tp.session, 5, 10, 1);
+  clearToEndOfLine(tp.session, {5, 10}, PcColour::Blue);
   EXPECT_EQ(sent(),
             "\x1b[5;10f\x1b[0;30;40m\x1b[0m"
             "\x1b[1;37;44m\x1b[0K"
@@ -320,7 +320,7 @@ TEST_F(TextOutput, ClearToEndOfLineInALocalSessionKeepsThePosition) {
   caller().localMode = 1;
   state().cursorRow = 3;
   state().cursorCol = 4;
-  clearToEndOfLine(tp.session, 5, 10, 0);
+  clearToEndOfLine(tp.session, {5, 10}, PcColour::Black);
   EXPECT_EQ(state().cursorRow, 3);
   EXPECT_EQ(state().cursorCol, 4);
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{3, 4}));
@@ -330,7 +330,7 @@ TEST_F(TextOutput, ClearToEndOfLineOutsideRows1To23DoesNothing) {
   for (const auto& [row, col] : {std::pair{24, 1}, std::pair{0, 1}, std::pair{5, 0}, std::pair{5, 81}}) {
     state().cursorRow = 3;
     state().cursorCol = 4;
-    clearToEndOfLine(tp.session, row, col, 0);
+    clearToEndOfLine(tp.session, {row, col}, PcColour::Black);
     EXPECT_EQ(sent(), "") << row << "," << col;
     EXPECT_EQ(state().cursorRow, 3);
     EXPECT_EQ(state().cursorCol, 4);
@@ -351,20 +351,20 @@ TEST(ColourSequence, TenBytesAndWhiteOnBlackWithoutColour) {
 // The local screen model mirrors what the caller sees.
 class LocalMirror : public TextOutput {
  protected:
-  const Cell& cell(int row, int col) { return tp.screen.cell(row, col); }
+  const Cell& cell(ScreenPosition at) { return tp.screen.cell(at); }
 };
 
 TEST_F(LocalMirror, CellsCarryTheStretchAndBaseColours) {
-  showText(tp.session, "^--^ Go %^now^ %*{w{", {.bg = 1, .row = 3, .col = 5, .markup = true});
+  showText(tp.session, "^--^ Go %^now^ %*{w{", {.bg = PcColour::Blue, .row = 3, .col = 5, .markup = true});
   EXPECT_EQ(tp.screen.rowText(3), "    -- Go now w");
-  EXPECT_EQ(cell(3, 5), (Cell{'-', Attribute::of(12, 1)}));
-  EXPECT_EQ(cell(3, 6), (Cell{'-', Attribute::of(12, 1)}));
-  EXPECT_EQ(cell(3, 7), (Cell{' ', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(3, 8), (Cell{'G', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(3, 11), (Cell{'n', Attribute::of(12 + 16, 1)}));  // bright red, blinking
-  EXPECT_EQ(cell(3, 14), (Cell{' ', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(3, 15), (Cell{'w', Attribute::of(6 + 16, 1)}));   // brown, blinking
-  EXPECT_EQ(cell(3, 16).ch, ' ');
+  EXPECT_EQ(cell({3, 5}), (Cell{'-', Attribute::of(12, 1)}));
+  EXPECT_EQ(cell({3, 6}), (Cell{'-', Attribute::of(12, 1)}));
+  EXPECT_EQ(cell({3, 7}), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({3, 8}), (Cell{'G', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({3, 11}), (Cell{'n', Attribute::of(12 + 16, 1)}));  // bright red, blinking
+  EXPECT_EQ(cell({3, 14}), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({3, 15}), (Cell{'w', Attribute::of(6 + 16, 1)}));   // brown, blinking
+  EXPECT_EQ(cell({3, 16}).ch, ' ');
   EXPECT_EQ(tp.screen.colours(), Attribute::of(15, 0));
 }
 
@@ -372,45 +372,45 @@ TEST_F(LocalMirror, LocalSessionStillShowsEverything) {
   caller().localMode = 1;
   tp.session.port.reset();  // a local session opens no port
   showText(tp.session, "@Hi@", {.bell = true, .row = 7, .col = 20, .markup = true});
-  EXPECT_EQ(cell(7, 20), (Cell{'H', Attribute::of(11, 0)}));
-  EXPECT_EQ(cell(7, 21), (Cell{'i', Attribute::of(11, 0)}));
+  EXPECT_EQ(cell({7, 20}), (Cell{'H', Attribute::of(11, 0)}));
+  EXPECT_EQ(cell({7, 21}), (Cell{'i', Attribute::of(11, 0)}));
   EXPECT_EQ(tp.screen.bellCount(), 0);
   EXPECT_EQ(sent(), "");
 }
 
 TEST_F(LocalMirror, WithoutAnsiThePlainTextGoesAtTheCursor) {
   caller().ansiEnabled = false;
-  showText(tp.session, "*@Hi@ there", {.fg = 7, .row = 9, .col = 4, .markup = true});
+  showText(tp.session, "*@Hi@ there", {.fg = PcColour::LightGrey, .row = 9, .col = 4, .markup = true});
   EXPECT_EQ(tp.screen.rowText(9), "   Hi there");
 }
 
 TEST_F(LocalMirror, NewLinesScrollTheRows1To23WindowOnly) {
   tp.screen.setWindow(1, 23);
-  showText(tp.session, "top", {.fg = 7, .row = 1, .col = 1, .markup = true});
-  tp.screen.setCell(24, 1, Cell{'S', Attribute::of(0, 7)});
+  showText(tp.session, "top", {.fg = PcColour::LightGrey, .row = 1, .col = 1, .markup = true});
+  tp.screen.setCell({24, 1}, Cell{'S', Attribute::of(0, 7)});
   state().cursorRow = 23;
-  tp.screen.placeCursor(23, 1);
+  tp.screen.placeCursor({23, 1});
   newLines(tp.session, 1);
   EXPECT_EQ(tp.screen.rowText(1), "");
-  EXPECT_EQ(cell(24, 1).ch, 'S');
+  EXPECT_EQ(cell({24, 1}).ch, 'S');
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{23, 1}));
 }
 
 TEST_F(LocalMirror, ClearToEndOfLineOnRow23DoesNotScrollTheMirror) {
   tp.screen.setWindow(1, 23);
-  showText(tp.session, "top", {.fg = 7, .row = 1, .col = 1, .markup = true});
-  showText(tp.session, "Press Enter", {.fg = 7, .row = 23, .col = 1, .markup = true});
-  clearToEndOfLine(tp.session, 23, 6, 1);
+  showText(tp.session, "top", {.fg = PcColour::LightGrey, .row = 1, .col = 1, .markup = true});
+  showText(tp.session, "Press Enter", {.fg = PcColour::LightGrey, .row = 23, .col = 1, .markup = true});
+  clearToEndOfLine(tp.session, {23, 6}, PcColour::Blue);
   EXPECT_EQ(tp.screen.rowText(1), "top");
   EXPECT_EQ(tp.screen.rowText(23).substr(0, 5), "Press");
-  EXPECT_EQ(cell(23, 6), (Cell{' ', Attribute::of(15, 1)}));
-  EXPECT_EQ(cell(23, 80), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({23, 6}), (Cell{' ', Attribute::of(15, 1)}));
+  EXPECT_EQ(cell({23, 80}), (Cell{' ', Attribute::of(15, 1)}));
 }
 
 TEST_F(LocalMirror, ClearScreenBlanksTheSessionRowsAndRedrawsTheStatusLines) {
   caller().statusLinesOff = 0;
-  showText(tp.session, "old", {.fg = 7, .row = 5, .col = 1, .markup = true});
-  clearScreen(tp.session, 0);
+  showText(tp.session, "old", {.fg = PcColour::LightGrey, .row = 5, .col = 1, .markup = true});
+  clearScreen(tp.session, PcColour::Black);
   EXPECT_EQ(tp.screen.rowText(5), "");
   EXPECT_EQ(tp.screen.rowText(25).substr(59, 9), "HOME=Help");
   EXPECT_EQ(tp.screen.cursor(), (ScreenPosition{1, 1}));
@@ -427,12 +427,12 @@ TEST_F(LocalMirror, ClearScreenWithStatusLinesOffBlanksRows24And25) {
     updateStatus(tp.session);
     ASSERT_EQ(tp.screen.rowText(25).substr(59, 9), "HOME=Help");
     caller().statusLinesOff = 1;
-    clearScreen(tp.session, 0);
+    clearScreen(tp.session, PcColour::Black);
     EXPECT_EQ(tp.screen.rowText(24), "");
     EXPECT_EQ(tp.screen.rowText(25), "");
-    EXPECT_EQ(cell(24, 1).attr, cell(1, 1).attr);
-    EXPECT_EQ(cell(25, 80).attr, cell(1, 1).attr);
-    EXPECT_EQ(tp.screen.colours(), cell(1, 1).attr);
+    EXPECT_EQ(cell({24, 1}).attr, cell({1, 1}).attr);
+    EXPECT_EQ(cell({25, 80}).attr, cell({1, 1}).attr);
+    EXPECT_EQ(tp.screen.colours(), cell({1, 1}).attr);
   }
 }
 

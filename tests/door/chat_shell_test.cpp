@@ -18,10 +18,10 @@ string shown(int row, int col, const string& colour, const string& text) {
 TEST(RepaintScreen, SendsRowsOneTo23InRunsOfOneColour) {
   DoorSession door;
   LocalScreen& screen = door.screen;
-  screen.setCell(1, 1, Cell{'a', Attribute::of(7, 0)});
-  screen.setCell(1, 2, Cell{'b', Attribute::of(7, 0)});
-  screen.setCell(1, 3, Cell{'c', Attribute::of(12 + 16, 1)});  // blinking bright red on blue
-  screen.setCell(24, 1, Cell{'Z', Attribute::of(0, 7)});      // a status line
+  screen.setCell({1, 1}, Cell{'a', Attribute::of(7, 0)});
+  screen.setCell({1, 2}, Cell{'b', Attribute::of(7, 0)});
+  screen.setCell({1, 3}, Cell{'c', Attribute::of(12 + 16, 1)});  // blinking bright red on blue
+  screen.setCell({24, 1}, Cell{'Z', Attribute::of(0, 7)});      // a status line
   const ScreenCopy copy = saveScreen(screen);
 
   repaintScreen(door.session, copy);
@@ -40,7 +40,7 @@ TEST(RepaintScreen, SendsRowsOneTo23InRunsOfOneColour) {
 
 TEST(SaveScreen, CopiesTheCellsRowByRow) {
   LocalScreen screen;
-  screen.setCell(2, 3, Cell{'q', Attribute::of(14, 1)});
+  screen.setCell({2, 3}, Cell{'q', Attribute::of(14, 1)});
   const ScreenCopy copy = saveScreen(screen);
   EXPECT_EQ(copy[80 + 2], (Cell{'q', Attribute::of(14, 1)}));
 }

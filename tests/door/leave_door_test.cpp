@@ -72,7 +72,7 @@ TEST(LeaveDoor, UnknownKindShowsTheWriteErrorAndStillEndsNormally) {
   const int64_t before = door.clock.ticks();
   EXPECT_EQ(door.ends([&] { leaveDoor(door.session, Farewell::Skip); }), 0);
   EXPECT_EQ(door.screen.rowText(20).substr(19, 27), "Error writing System File!!");
-  EXPECT_EQ(door.screen.cell(8, 21).ch, '#');  // the large ERROR! letters
+  EXPECT_EQ(door.screen.cell({8, 21}).ch, '#');  // the large ERROR! letters
   EXPECT_EQ(door.screen.bellCount(), 1);
   EXPECT_EQ(door.clock.ticks() - before, 72);  // four seconds
   EXPECT_EQ(door.line().sent, "");

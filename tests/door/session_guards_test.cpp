@@ -154,7 +154,7 @@ TEST(HangupSignal, EndsASessionWithoutAPortLikeALostCarrier) {
   door.c.baudRate = "LOCAL";
   door.session.port.reset();
   door.idle.hangup = true;
-  EXPECT_EQ(door.ends([&] { readInput(door.session, {.timeLimit = 300, .echoFg = 15, .promptFg = 15}); }), 0);
+  EXPECT_EQ(door.ends([&] { readInput(door.session, {.timeLimit = 300, .echoFg = PcColour::White, .promptFg = PcColour::White}); }), 0);
   EXPECT_TRUE(door.screenShows("Carrier lost ..."));
 }
 

@@ -224,8 +224,8 @@ TEST(StartDoor, NoConfigurationFileShowsTheErrorScreen) {
   const int64_t before = door.clock.ticks();
   EXPECT_EQ(door.start(), exitcode::Usage);
   EXPECT_EQ(door.screen.rowText(20).substr(19, 41), "No Configuration file has been specified!");
-  EXPECT_EQ(door.screen.cell(8, 21).ch, '#');
-  EXPECT_EQ(door.screen.cell(8, 21).attr, Attribute::of(31, 4));
+  EXPECT_EQ(door.screen.cell({8, 21}).ch, '#');
+  EXPECT_EQ(door.screen.cell({8, 21}).attr, Attribute::of(31, 4));
   EXPECT_EQ(door.screen.bellCount(), 1);
   EXPECT_EQ(door.clock.ticks() - before, 54);
   EXPECT_EQ(door.errorFile(), "");

@@ -108,11 +108,11 @@ TEST_P(SwitchKeys, ToggleAndShowTheHelpLineWithTheNewMark) {
   press(s.key);
   EXPECT_EQ(caller().*s.flag, -1);
   EXPECT_EQ(state().helpLineShown, 1);
-  EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'Y');
+  EXPECT_EQ(tp.screen.cell({25, s.col}).ch, 'Y');
   press(s.key);
   EXPECT_EQ(caller().*s.flag, 0);
   EXPECT_EQ(state().helpLineShown, 1);
-  EXPECT_EQ(tp.screen.cell(25, s.col).ch, 'N');
+  EXPECT_EQ(tp.screen.cell({25, s.col}).ch, 'N');
   caller().*s.flag = 5;  // anything but -1 turns on
   press(s.key);
   EXPECT_EQ(caller().*s.flag, -1);
@@ -134,12 +134,12 @@ TEST_F(SysopKeys, AltNCyclesTheSysopFlagAndShowsIt) {
   caller().sysopFlag = "X";
   press(Key::AltN);
   EXPECT_EQ(caller().sysopFlag, "N");
-  EXPECT_EQ(tp.screen.cell(24, 74).ch, 'N');
+  EXPECT_EQ(tp.screen.cell({24, 74}).ch, 'N');
   press(Key::AltN);
   EXPECT_EQ(caller().sysopFlag, " ");
   press(Key::AltX);
   EXPECT_EQ(caller().sysopFlag, "X");
-  EXPECT_EQ(tp.screen.cell(24, 74), (Cell{'X', Attribute::of(16, 7)}));
+  EXPECT_EQ(tp.screen.cell({24, 74}), (Cell{'X', Attribute::of(16, 7)}));
   press(Key::AltX);
   EXPECT_EQ(caller().sysopFlag, " ");
 }
@@ -159,7 +159,7 @@ TEST_F(SysopKeys, F9SwitchesTheLocalDisplayOffAndOn) {
   EXPECT_EQ(tp.screen.windowTop(), 1);
   EXPECT_EQ(tp.screen.windowBottom(), 25);
   EXPECT_FALSE(tp.screen.cursorVisible());
-  EXPECT_EQ(tp.screen.cell(25, 60), (Cell{' ', Attribute::of(7, 0)}));  // whole screen cleared
+  EXPECT_EQ(tp.screen.cell({25, 60}), (Cell{' ', Attribute::of(7, 0)}));  // whole screen cleared
 
   press(Key::F9);
   EXPECT_TRUE(caller().screenDisplay);

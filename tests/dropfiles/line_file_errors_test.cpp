@@ -61,7 +61,7 @@ TEST(MissingDropFile, ShowsTheScreenWaitsAndReportsTheReadersStep) {
       if (firstWaitAt < 0) {
         firstWaitAt = node.session.secondsNow();
         shown = node.screen.rowText(19);
-        colours = node.screen.cell(19, 20).attr;
+        colours = node.screen.cell({19, 20}).attr;
       } else if (secondWaitAt < 0) {
         secondWaitAt = node.session.secondsNow();
       }

@@ -42,7 +42,7 @@ struct Screens : DoorSession {
     row80.resize(kScreenCols, ' ');  // the row's text may end at its last character
     return row80.substr(static_cast<size_t>(col - 1), length);
   }
-  Attribute attr(int row, int col) const { return screen.cell(row, col).attr; }
+  Attribute attr(int row, int col) const { return screen.cell({row, col}).attr; }
 };
 
 // ----------------------------------------------------------- grouped numbers
@@ -136,7 +136,7 @@ TEST(WordTexts, ReachTheCallerAtTheirPlacesAndColours) {
            "5;37;40m> " + e + "0m"},
       {"letter at 15", [](Session& s) { showRevealedLetter(s, 15, 'Q'); },
        e + "11;62f" + e + "1;31;40mQ" + e + "0m"},
-      {"solved word", [](Session& s) { showWholeWord(s, "WORD", 10); },
+      {"solved word", [](Session& s) { showWholeWord(s, "WORD", PcColour::LightGreen); },
        e + "11;48f" + e + "1;32;40m" + e + "5;32;40mWORD" + e + "0m"},
       {"word length blanked", blankWordLength, e + "9;53f" + e + "1;33;40m  " + e + "0m"},
       {"prompt blanked", blankGuessPrompt, e + "13;64f" + e + "1;37;40m        " + e + "0m"},
@@ -152,7 +152,7 @@ TEST(WordTexts, ReachTheCallerAtTheirPlacesAndColours) {
 
 TEST(WordTexts, MarkupCharactersInAWordAreShownAsTheyAre) {
   DoorSession door;
-  showWholeWord(door.session, "@AB@", 12);
+  showWholeWord(door.session, "@AB@", PcColour::LightRed);
   EXPECT_NE(door.line().sent.find("@AB@"), string::npos);
 }
 
@@ -175,13 +175,13 @@ bool erased(int row, int col) {
 std::set<std::pair<int, int>> areaEraseGallowsBlanks() {
   DoorSession door;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell(row, col, Cell{'X', {}});
+    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell({row, col}, Cell{'X', {}});
   }
   eraseGallows(door.session);
   std::set<std::pair<int, int>> area;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      if (door.screen.cell(row, col).ch == ' ') area.insert({row, col});
+      if (door.screen.cell({row, col}).ch == ' ') area.insert({row, col});
     }
   }
   return area;
@@ -190,12 +190,12 @@ std::set<std::pair<int, int>> areaEraseGallowsBlanks() {
 TEST(EraseGallows, BlanksExactlyItsTableInWhite) {
   DoorSession door;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell(row, col, Cell{'X', {}});
+    for (int col = 1; col <= kScreenCols; ++col) door.screen.setCell({row, col}, Cell{'X', {}});
   }
   eraseGallows(door.session);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      const Cell& cell = door.screen.cell(row, col);
+      const Cell& cell = door.screen.cell({row, col});
       if (erased(row, col)) {
         EXPECT_EQ(cell, (Cell{' ', Attribute::of(15, 0)})) << row << "," << col;
       } else {

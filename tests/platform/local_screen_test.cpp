@@ -7,12 +7,12 @@
 namespace varra {
 namespace {
 
-Attribute attrAt(const LocalScreen& s, int row, int col) { return s.cell(row, col).attr; }
+Attribute attrAt(const LocalScreen& s, int row, int col) { return s.cell({row, col}).attr; }
 
 TEST(LocalScreen, TextGoesAtCursorInCurrentColours) {
   LocalScreen s;
-  s.setColours(14, 1);
-  s.placeCursor(3, 10);
+  s.setColours(PcColour::Yellow, PcColour::Blue);
+  s.placeCursor({3, 10});
   s.write("Hi");
   EXPECT_EQ(s.rowText(3), std::string(9, ' ') + "Hi");
   EXPECT_EQ(attrAt(s, 3, 10), Attribute::of(14, 1));
@@ -35,7 +35,7 @@ TEST(LocalScreen, SgrColoursMapOntoPcColours) {
   };
   for (const Case& c : cases) {
     LocalScreen s;
-    s.setColours(10, 3);
+    s.setColours(PcColour::LightGreen, PcColour::Cyan);
     s.write(std::string(c.sgr) + "x");
     EXPECT_EQ(attrAt(s, 1, 1), Attribute::of(c.fg, c.bg)) << c.sgr + 1;
   }
@@ -110,8 +110,8 @@ TEST(LocalScreen, FullRowThenCrLfLeavesNoEmptyRow) {
 
 TEST(LocalScreen, LineFeedAtWindowBottomScrollsOnlyTheWindow) {
   LocalScreen s;
-  s.setCell(24, 1, Cell{'S', Attribute::of(0, 7)});
-  s.setCell(25, 80, Cell{'T', Attribute::of(0, 7)});
+  s.setCell({24, 1}, Cell{'S', Attribute::of(0, 7)});
+  s.setCell({25, 80}, Cell{'T', Attribute::of(0, 7)});
   s.setWindow(1, 23);
   s.write("\x1b[1;1Hfirst\x1b[2;1Hsecond\x1b[23;1Hlast");
   s.write("\x1b[0;37;41m\r\nnew");
@@ -119,8 +119,8 @@ TEST(LocalScreen, LineFeedAtWindowBottomScrollsOnlyTheWindow) {
   EXPECT_EQ(s.rowText(22), "last");
   EXPECT_EQ(s.rowText(23), "new");
   EXPECT_EQ(attrAt(s, 23, 70), Attribute::of(7, 4));  // the new row in the current colours
-  EXPECT_EQ(s.cell(24, 1).ch, 'S');
-  EXPECT_EQ(s.cell(25, 80).ch, 'T');
+  EXPECT_EQ(s.cell({24, 1}).ch, 'S');
+  EXPECT_EQ(s.cell({25, 80}).ch, 'T');
   EXPECT_EQ(s.cursor(), (ScreenPosition{23, 4}));
 }
 
@@ -157,7 +157,7 @@ TEST(LocalScreen, EraseLeftRightAfterColumn80ErasesColumn80) {
   EXPECT_EQ(s.eraseLeft(), (ScreenPosition{5, 80}));
   EXPECT_EQ(s.rowText(5), std::string(79, 'x'));
   s.write("z");
-  EXPECT_EQ(s.cell(5, 80).ch, 'z');
+  EXPECT_EQ(s.cell({5, 80}).ch, 'z');
 }
 
 TEST(LocalScreen, EraseLeftAtTopLeftDoesNothing) {
@@ -173,7 +173,7 @@ TEST(LocalScreen, SequenceSplitAcrossWritesIsCompleted) {
     s.write(whole.substr(0, cut));
     s.write(whole.substr(cut));
     EXPECT_EQ(s.rowText(1), "ab") << "cut at " << cut;
-    EXPECT_EQ(s.cell(12, 34).ch, 'c') << "cut at " << cut;
+    EXPECT_EQ(s.cell({12, 34}).ch, 'c') << "cut at " << cut;
     EXPECT_EQ(attrAt(s, 12, 35), Attribute::of(14, 1)) << "cut at " << cut;
   }
 }
@@ -208,7 +208,7 @@ TEST(LocalScreen, ClearWindowUsesCurrentColoursAndHomesToWindowTop) {
   LocalScreen s;
   s.write("\x1b[25;1Hkeep");
   s.setWindow(1, 23);
-  s.setColours(7, 1);
+  s.setColours(PcColour::LightGrey, PcColour::Blue);
   s.write("\x1b[10;10Hgone");
   s.clearWindow();
   EXPECT_EQ(s.rowText(10), "");
@@ -219,7 +219,7 @@ TEST(LocalScreen, ClearWindowUsesCurrentColoursAndHomesToWindowTop) {
 
 TEST(LocalScreen, BlinkingForegroundFromSetColours) {
   LocalScreen s;
-  s.setColours(31, 4);
+  s.setColours(PcColour::White, PcColour::Red, true);
   EXPECT_EQ(s.colours().value, 0xCF);
   EXPECT_TRUE(s.colours().blink());
   EXPECT_EQ(s.colours().foreground(), 15);
@@ -248,11 +248,11 @@ TEST(LocalScreen, GenerationMovesOnEveryVisibleChange) {
   };
   s.write("a");
   EXPECT_TRUE(changed());
-  s.placeCursor(3, 3);
+  s.placeCursor({3, 3});
   EXPECT_TRUE(changed());
   s.setCursorVisible(false);
   EXPECT_TRUE(changed());
-  s.setCell(2, 2, Cell{'x', Attribute{}});
+  s.setCell({2, 2}, Cell{'x', Attribute{}});
   EXPECT_TRUE(changed());
   EXPECT_FALSE(changed());
 }

@@ -47,7 +47,7 @@ TEST(TerminalRenderer, OnlyChangedCellsAreSent) {
 TEST(TerminalRenderer, CursorMoveAndVisibilityAlone) {
   LocalScreen s;
   const Frame before = frameOf(s);
-  s.placeCursor(3, 4);
+  s.placeCursor({3, 4});
   EXPECT_EQ(renderFrame(before, frameOf(s)), "\x1b[3;4H");
   const Frame moved = frameOf(s);
   s.setCursorVisible(false);

@@ -91,7 +91,7 @@ TEST_F(SetupUtility, MenuIsShownAsGivenUntilQuit) {
   };
   for (const Row& r : rows) {
     EXPECT_EQ(p.screen.rowText(r.row), r.text) << "row " << r.row;
-    EXPECT_EQ(p.screen.cell(r.row, 1).attr, Attribute::of(r.fg, r.bg)) << "row " << r.row;
+    EXPECT_EQ(p.screen.cell({r.row, 1}).attr, Attribute::of(r.fg, r.bg)) << "row " << r.row;
   }
 }
 
