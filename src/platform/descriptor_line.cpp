@@ -9,15 +9,11 @@
 #include <cerrno>
 
 #include "platform/hangup_signals.h"
+#include "platform/steady_time.h"
 
 namespace varra {
 
 namespace {
-
-int64_t steadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool sameFile(int a, int b) {
   struct stat sa, sb;

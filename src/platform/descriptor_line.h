@@ -98,9 +98,4 @@ class DescriptorLine {
   bool failed_ = false;
 };
 
-// A port's receiveByte: the next data byte while the line is open, else 0.
-inline uint8_t receivedByte(std::optional<DescriptorLine>& line) {
-  return line ? line->takeByte().value_or(0) : 0;
-}
-
 }  // namespace varra

@@ -11,26 +11,25 @@
 // access is denied, else 68 "Device unavailable", for the door's error trap.
 #include <string>
 
-#include "platform/descriptor_line.h"
 #include "platform/environment.h"
 #include "platform/raw_mode.h"
-#include "platform/serial_port.h"
+#include "platform/line_port.h"
 #include "platform/unique_fd.h"
 
 namespace varra {
 
-class SerialDevicePort final : public SerialPort {
+class SerialDevicePort final : public LinePort {
  public:
   explicit SerialDevicePort(const Environment& environment) : environment_(environment) {}
+  // The line gives the device's flags back before the device closes.
+  ~SerialDevicePort() override { line_.reset(); }
+  SerialDevicePort(const SerialDevicePort&) = delete;
+  SerialDevicePort& operator=(const SerialDevicePort&) = delete;
 
   uint16_t openPort(const PortSettings& settings) override;
   void closePort() override;
-  uint8_t receiveByte() override { return receivedByte(line_); }
   bool carrierLost() override;
   void sendText(std::string_view bytes) override;
-  bool carrierLossRaised() const override { return raised_; }
-  bool inputBuffered() const override { return line_ && line_->buffered(); }
-  bool gatherInput() override { return line_ && line_->gather(); }
   int pollHandle() const override { return device_.get(); }
 
   // The device that stands for COMn.
@@ -40,8 +39,6 @@ class SerialDevicePort final : public SerialPort {
   const Environment& environment_;
   UniqueFd device_;  // declared before terminal_: settings go back before the close
   SavedTermios terminal_;
-  std::optional<DescriptorLine> line_;
-  bool raised_ = false;
 };
 
 }  // namespace varra

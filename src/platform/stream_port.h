@@ -12,9 +12,8 @@
 #include <optional>
 
 #include "platform/caller_charset.h"
-#include "platform/descriptor_line.h"
 #include "platform/raw_mode.h"
-#include "platform/serial_port.h"
+#include "platform/line_port.h"
 
 namespace varra {
 
@@ -25,7 +24,7 @@ struct CallerLineLimits {
   std::chrono::milliseconds answer{1000};
 };
 
-class StreamPort final : public SerialPort {
+class StreamPort final : public LinePort {
  public:
   // telnet: std::nullopt decides by the input (a socket speaks telnet).
   // charset: what the caller's terminal shows (caller_charset.h); for UTF-8,
@@ -36,12 +35,8 @@ class StreamPort final : public SerialPort {
 
   uint16_t openPort(const PortSettings& settings) override;
   void closePort() override;
-  uint8_t receiveByte() override { return receivedByte(line_); }
   bool carrierLost() override;
   void sendText(std::string_view bytes) override;
-  bool carrierLossRaised() const override { return raised_; }
-  bool inputBuffered() const override { return line_ && line_->buffered(); }
-  bool gatherInput() override { return line_ && line_->gather(); }
   int pollHandle() const override { return in_; }
   bool refreshable() const override { return false; }
 
@@ -55,10 +50,7 @@ class StreamPort final : public SerialPort {
   int in_, out_;
   std::optional<bool> telnet_;
   CallerLineLimits limits_;
-  // While the port is open; its end gives the descriptors' flags back.
-  std::optional<DescriptorLine> line_;
   SavedTermios terminal_;
-  bool raised_ = false;
   CallerCharset charset_;
 };
 

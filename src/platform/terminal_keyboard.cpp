@@ -4,18 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
+#include "platform/steady_time.h"
 
 namespace varra {
-
-namespace {
-
-int64_t steadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 std::optional<Key> TerminalKeyboard::readKey() {
   std::optional<Key> key = decoder_.next(steadyMs());

@@ -4,19 +4,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 
+#include "platform/steady_time.h"
+
 namespace varra {
-
-namespace {
-
-int64_t steadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 // The terminal's descriptor is non-blocking while a session runs, and the
 // caller's session waits meanwhile: the wait for room is bounded.
