@@ -252,21 +252,23 @@ void resetFromScratch(Game& game) {
   ask(session, PcColour::LightGrey, "PRESS [ENTER] TO CONTINUE", AnswerKind::Text);
 }
 
-void makeDoorConfig(Game& game) {
-  Session& session = game.session;
+// A setup screen of its own: cleared, its heading two lines down.
+void showSetupHeading(Session& session, PcColour colour, std::string_view heading, int linesAfter) {
   clearLocalScreen(session);
   emptyLines(session, 2);
-  say(session, PcColour::Blue, "Now setting up your configuration file!");
-  emptyLines(session, 2);
+  say(session, colour, heading);
+  emptyLines(session, linesAfter);
+}
+
+void makeDoorConfig(Game& game) {
+  Session& session = game.session;
+  showSetupHeading(session, PcColour::Blue, "Now setting up your configuration file!", 2);
   session.files().writeLines(kDoorConfigFile, askAll(session, kDoorQuestions));
 }
 
 void makeSysopConfig(Game& game) {
   Session& session = game.session;
-  clearLocalScreen(session);
-  emptyLines(session, 2);
-  say(session, PcColour::LightBlue, "Now setting up your SYSOP configuration file!");
-  emptyLines(session, 1);
+  showSetupHeading(session, PcColour::LightBlue, "Now setting up your SYSOP configuration file!", 1);
   const std::vector<std::string> answers = askAll(session, kSysopQuestions);
   GameSettings& s = game.settings;
   CallerSession& caller = session.caller;
