@@ -235,6 +235,18 @@ bool DoorProcess::bbsTerminalModesUnchanged() const {
 }
 
 void DoorProcess::sendAsCaller(const std::string& bytes) { writeAllTo(callerFd_, bytes); }
+void DoorProcess::typeAsCaller(const std::vector<std::string>& keys, std::chrono::milliseconds gap) {
+  for (const std::string& key : keys) {
+    const auto due = std::chrono::steady_clock::now() + gap;
+    for (auto now = std::chrono::steady_clock::now(); now < due; now = std::chrono::steady_clock::now()) {
+      pollfd fd{callerFd_, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
+      if (::poll(&fd, 1, static_cast<int>(left.count()) + 1) > 0) callerBytes();
+    }
+    sendAsCaller(key);
+  }
+}
+
 void DoorProcess::sendAsSysop(const std::string& bytes) { writeAllTo(consoleFd_, bytes); }
 
 void DoorProcess::pump(int fd, std::string& into) {

@@ -70,6 +70,9 @@ class DoorProcess {
   DoorProcess& operator=(const DoorProcess&) = delete;
 
   void sendAsCaller(const std::string& bytes);
+  // A caller typing keys `gap` apart, as a person does; what the door sends
+  // meanwhile is taken in.
+  void typeAsCaller(const std::vector<std::string>& keys, std::chrono::milliseconds gap);
   void sendAsSysop(const std::string& bytes);
   // Everything the caller received so far (reads what is waiting first).
   const std::string& callerBytes();

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "support/test_platform.h"
@@ -94,10 +93,7 @@ TEST(WholeRun, KeysTypedApartInThePauseAfterALoneEscAreKept) {
   ASSERT_TRUE(startANewWord(door));
   door.sendAsCaller("CAT");
   ASSERT_TRUE(door.waitForCaller("CAT"));
-  for (const char* key : {"\x1b", "O", "Q"}) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    door.sendAsCaller(key);
-  }
+  door.typeAsCaller({"\x1b", "O", "Q"}, std::chrono::milliseconds(400));
   ASSERT_TRUE(door.waitForCaller("(Y/N)"));
   door.sendAsCaller("N");
   EXPECT_EQ(door.waitForExit(), 0);
