@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (;;) {
       varra::readInput(p.session, {.maxLength = length,
                                    .timeLimit = 300,
-                                   .echoFg = 15,
+                                   .echoFg = varra::PcColour::White,
                                    .prompt = "> ",
-                                   .promptFg = 14,
+                                   .promptFg = varra::PcColour::Yellow,
                                    .echo = echo});
     }
   });

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         screen.newLine();
         break;
       case 3:
-        screen.placeCursor(arg % 30 - 2, arg * 7 % 90 - 2);
+        screen.placeCursor({arg % 30 - 2, arg * 7 % 90 - 2});
         break;
       case 4:
-        screen.setColours(arg % 32, (arg >> 5) % 8);
+        screen.setColours(varra::pcColour(arg), varra::pcColour((arg >> 5) % 8), (arg & 16) != 0);
         break;
       default: {
         const size_t length = std::min<size_t>(1 + op / 8 % 16, size - at);

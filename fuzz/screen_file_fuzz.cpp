@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
   varra::fuzzing::untilProgramEnd(
-      [&] { varra::showScreenFile(p.session, "hang1.dat", options & 1, options & 2 ? 1 : 0); });
+      [&] { varra::showScreenFile(p.session, "hang1.dat", options & 2 ? varra::ScreenStart::ClearFirst : varra::ScreenStart::TopLeft); });
   varra::fuzzing::checkRendered(std::nullopt, p.screen);
   return 0;
 }
