@@ -7,24 +7,16 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 using testing::TempDir;
-
-void put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::writeFile;
 
 ino_t inodeOf(const fs::path& path) {
   struct stat st {};
@@ -66,13 +58,13 @@ TEST(FilesystemKinds, WholeFilesAreReplacedLocallyAndWrittenInPlaceOverANetwork)
     const TempDir dir;
     const Files files(dir.path(), c.sharing);
     const fs::path cfg = dir.path() / "sysop.cfg";
-    put(cfg, "old contents, longer than the new\r\n");
+    writeFile(cfg, "old contents, longer than the new\r\n");
     const ino_t before = inodeOf(cfg);
     files.writeLines("SYSOP.CFG", {"NONE", "3"});
-    EXPECT_EQ(get(cfg), "NONE\r\n3\r\n");
+    EXPECT_EQ(readFile(cfg), "NONE\r\n3\r\n");
     EXPECT_EQ(inodeOf(cfg) == before, c.sameInode);
     files.writeAll("sysop.cfg", "a longer file than the one before it\r\n");
-    EXPECT_EQ(get(cfg), "a longer file than the one before it\r\n");
+    EXPECT_EQ(readFile(cfg), "a longer file than the one before it\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
   }
 }
@@ -83,19 +75,19 @@ TEST(FilesystemKinds, FetchingAfreshLeavesTheFileAsItWas) {
   const TempDir dir;
   const Files files(dir.path(), FileSharing::Network);
   for (const std::string& bytes : {std::string(), std::string("\"Joe Nobody\"\r\n")}) {
-    put(dir.path() / "today.dat", bytes);
+    writeFile(dir.path() / "today.dat", bytes);
     {
       const FileLock lock = files.lock("TODAY.DAT");
       EXPECT_EQ(files.size("today.dat"), bytes.size());
       EXPECT_EQ(files.readAll("today.dat"), bytes);
     }
-    EXPECT_EQ(get(dir.path() / "today.dat"), bytes);
+    EXPECT_EQ(readFile(dir.path() / "today.dat"), bytes);
     EXPECT_EQ(fs::file_size(dir.path() / "today.dat"), bytes.size());
   }
   files.append("today.dat", "\"Ann\"\r\n");
   files.writeRecord("players.dat", 2, "rec");
-  EXPECT_EQ(get(dir.path() / "today.dat"), "\"Joe Nobody\"\r\n\"Ann\"\r\n");
-  EXPECT_EQ(get(dir.path() / "players.dat"), std::string(3, '\0') + "rec");
+  EXPECT_EQ(readFile(dir.path() / "today.dat"), "\"Joe Nobody\"\r\n\"Ann\"\r\n");
+  EXPECT_EQ(readFile(dir.path() / "players.dat"), std::string(3, '\0') + "rec");
 }
 
 }  // namespace

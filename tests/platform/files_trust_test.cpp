@@ -17,27 +17,19 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/test_platform.h"
 
 namespace varra {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 using testing::TempDir;
+using testing::writeFile;
 
 constexpr gid_t kBbsGroup = 64000;
 constexpr uid_t kNode = 64001, kPlanter = 64002;
-
-void put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> entries(const fs::path& dir) {
   std::vector<std::string> names;
@@ -108,12 +100,12 @@ class SharedDirectoryTest : public ::testing::Test {
     if (::geteuid() != 0) return;
     giveTo(game(""), 0, kBbsGroup, 02775);
     giveTo(victim(""), 0, 0, 0700);
-    put(victim("secret"), "root's own\n");
+    writeFile(victim("secret"), "root's own\n");
     giveTo(victim("secret"), 0, 0, 0600);
   }
 
   void expectVictimUntouched() const {
-    EXPECT_EQ(get(victim("secret")), "root's own\n");
+    EXPECT_EQ(readFile(victim("secret")), "root's own\n");
     EXPECT_EQ(entries(victim("")), std::vector<std::string>{"secret"});
   }
 };
@@ -140,7 +132,7 @@ TEST_F(SharedDirectoryTest, PlantedLinksAreNotFollowed) {
       {"sysop.cfg.lck", "created-by-lock", [](const Files& f) { f.lock("SYSOP.CFG"); }},
       {"sub", "", [](const Files& f) { f.writeAll("SUB/new.txt", "x"); }},  // a directory
   };
-  put(game("words.dat"), "WORDS");
+  writeFile(game("words.dat"), "WORDS");
   for (const uid_t node : {uid_t{0}, kNode}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.planted) + " as " + std::to_string(node));
@@ -159,7 +151,7 @@ TEST_F(SharedDirectoryTest, TheSysopsLinksAreFollowed) {
   NEEDS_ROOT();
   fs::create_directories(dir.path() / "text");
   giveTo(dir.path() / "text", 0, kBbsGroup, 02775);
-  put(dir.path() / "text/varra.asc", "old");
+  writeFile(dir.path() / "text/varra.asc", "old");
   giveTo(dir.path() / "text/varra.asc", 0, kBbsGroup, 0664);
   plantLink(dir.path() / "text/varra.asc", game("Varra!.BLT"), 0);  // the directory's owner's
   plantLink(dir.path() / "text", game("texts"), kNode);               // the door's user's
@@ -170,8 +162,8 @@ TEST_F(SharedDirectoryTest, TheSysopsLinksAreFollowed) {
               return 0;
             }, kNode),
             0);
-  EXPECT_EQ(get(dir.path() / "text/varra.asc"), "new\r\n");
-  EXPECT_EQ(get(dir.path() / "text/log.txt"), "line\r\n");
+  EXPECT_EQ(readFile(dir.path() / "text/varra.asc"), "new\r\n");
+  EXPECT_EQ(readFile(dir.path() / "text/log.txt"), "line\r\n");
   EXPECT_TRUE(fs::is_symlink(game("Varra!.BLT")));
 }
 
@@ -185,14 +177,14 @@ TEST_F(SharedDirectoryTest, ADropFileIsWrittenBackOnlyToTheFileThatWasRead) {
   };
   const Case cases[] = {
       {"a link", [&](const fs::path& drop) { fs::remove(drop); fs::create_symlink(victim("secret"), drop); }},
-      {"another file", [&](const fs::path& drop) { put(drop.string() + ".new", "other\r\n"); fs::rename(drop.string() + ".new", drop); }},
+      {"another file", [&](const fs::path& drop) { writeFile(drop.string() + ".new", "other\r\n"); fs::rename(drop.string() + ".new", drop); }},
       {"nothing", [&](const fs::path& drop) { fs::remove(drop); }},
   };
-  put(victim("secret"), "root's own\n");
+  writeFile(victim("secret"), "root's own\n");
   for (const bool inPlace : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (inPlace ? " in place" : ""));
-      put(game("DOOR.SYS"), "COM1:\r\n");
+      writeFile(game("DOOR.SYS"), "COM1:\r\n");
       if (inPlace) ::chmod(game("DOOR.SYS").c_str(), 0666);
       ::chmod(game("").c_str(), inPlace ? 0755 : 0775);
       Files reader{game("")};
@@ -200,11 +192,11 @@ TEST_F(SharedDirectoryTest, ADropFileIsWrittenBackOnlyToTheFileThatWasRead) {
       c.swap(game("DOOR.SYS"));
       EXPECT_EQ(errorOf([&] { reader.writeLines("door.sys", {"COM1:", "written"}); }),
                 c.name == std::string("nothing") ? errnum::FileNotFound : errnum::PathFileAccessError);
-      EXPECT_EQ(get(victim("secret")), "root's own\n");
+      EXPECT_EQ(readFile(victim("secret")), "root's own\n");
       fs::remove(game("DOOR.SYS"));
     }
   }
-  put(game("PCBOARD.SYS"), std::string(128, ' '));
+  writeFile(game("PCBOARD.SYS"), std::string(128, ' '));
   Files reader{game("")};
   reader.readRecord("pcboard.sys", 1, 128, ReadFor::kWriteBack);
   reader.writeRecord("pcboard.sys", 1, std::string(128, 'x'));
@@ -212,7 +204,7 @@ TEST_F(SharedDirectoryTest, ADropFileIsWrittenBackOnlyToTheFileThatWasRead) {
   fs::remove(game("PCBOARD.SYS"));
   fs::create_symlink(victim("secret"), game("PCBOARD.SYS"));
   EXPECT_EQ(errorOf([&] { reader.writeRecord("pcboard.sys", 1, "z"); }), errnum::PathFileAccessError);
-  EXPECT_EQ(get(victim("secret")), "root's own\n");
+  EXPECT_EQ(readFile(victim("secret")), "root's own\n");
 }
 
 // What a run as `uid` (0: this process's user) reads of a file: the next run
@@ -293,7 +285,7 @@ TEST_F(SharedDirectoryTest, AKillAtAnyStepOfAWriteInPlaceLeavesAFileThatReadsWho
     const std::string name = c.journaled ? "NODE/Door.Sys" : "door.sys";
     fs::create_directories(home);
     ::chmod(home.c_str(), 0755);
-    put(home / "DOOR.SYS", c.old);
+    writeFile(home / "DOOR.SYS", c.old);
     ::chmod((home / "DOOR.SYS").c_str(), 0666);
     closeDirectory(home);
     const std::vector<InPlaceStep> steps = stepsOf(files, name, c.now, node);
@@ -305,7 +297,7 @@ TEST_F(SharedDirectoryTest, AKillAtAnyStepOfAWriteInPlaceLeavesAFileThatReadsWho
       SCOPED_TRACE(std::to_string(c.old.size()) + " -> " + std::to_string(c.now.size()) +
                    (c.journaled ? " journaled" : "") + ", killed at step " + std::to_string(kill));
       ::chmod(home.c_str(), 0755);
-      put(home / "DOOR.SYS", c.old);
+      writeFile(home / "DOOR.SYS", c.old);
       closeDirectory(home);
       struct stat before, after;
       ASSERT_EQ(::stat((home / "DOOR.SYS").c_str(), &before), 0);
@@ -327,7 +319,7 @@ TEST_F(SharedDirectoryTest, AKillAtAnyStepOfAWriteInPlaceLeavesAFileThatReadsWho
       const bool whole = c.journaled ? kill >= journalWhole : kill > firstWrite;
       EXPECT_EQ(readAs(files, name, node), whole ? c.now : c.old);
       if (c.journaled) {
-        EXPECT_EQ(get(home / "DOOR.SYS").find_first_of('\x1a'), std::string::npos);
+        EXPECT_EQ(readFile(home / "DOOR.SYS").find_first_of('\x1a'), std::string::npos);
       }
       ASSERT_EQ(::stat((home / "DOOR.SYS").c_str(), &after), 0);
       EXPECT_EQ(after.st_ino, before.st_ino);
@@ -362,7 +354,7 @@ TEST_F(SharedDirectoryTest, AJournalIsCompletedOnlyByItsOwnUserForTheFileItWasWr
       {"a link", [&](const fs::path& j, const fs::path&) { fs::remove(j); plantLink(victim("secret"), j, kNode); },
        "old\r\n", true},
       {"a replaced file", [](const fs::path&, const fs::path& f) {
-         put(f.string() + ".new", "other\r\n");
+         writeFile(f.string() + ".new", "other\r\n");
          ::chmod((f.string() + ".new").c_str(), 0666);
          fs::rename(f.string() + ".new", f);
        }, "other\r\n", false},
@@ -373,7 +365,7 @@ TEST_F(SharedDirectoryTest, AJournalIsCompletedOnlyByItsOwnUserForTheFileItWasWr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     giveTo(game("node"), 0, 0, 0755);
-    put(game("node/DOOR.SYS"), "old\r\n");
+    writeFile(game("node/DOOR.SYS"), "old\r\n");
     giveTo(game("node/DOOR.SYS"), 0, 0, 0666);
     EXPECT_EQ(inChild([&] {
                 files.beforeEachInPlaceStep([](InPlaceStep at) {
@@ -399,7 +391,7 @@ TEST_F(SharedDirectoryTest, AJournalIsCompletedOnlyByItsOwnUserForTheFileItWasWr
 // user: the shared file is locked itself (no lock file), the lock keeps out
 // another node, and the step's own reads and writes go on under it.
 TEST_F(SharedDirectoryTest, AFileInADirectoryItsWritersMayNotAddToIsLockedItself) {
-  put(game("today.dat"), "\"JOE NOBODY\"\r\n");
+  writeFile(game("today.dat"), "\"JOE NOBODY\"\r\n");
   ::chmod(game("today.dat").c_str(), 0666);
   ::chmod(game("").c_str(), 0755);
   const uid_t node = ::geteuid() == 0 ? kNode : ::geteuid();
@@ -430,7 +422,7 @@ TEST_F(SharedDirectoryTest, AFileInADirectoryItsWritersMayNotAddToIsLockedItself
               return 0;
             }, node),
             0);
-  EXPECT_EQ(get(game("today.dat")), "\"Joe Nobody\"\r\n\"JOE \r\n");
+  EXPECT_EQ(readFile(game("today.dat")), "\"Joe Nobody\"\r\n\"JOE \r\n");
   EXPECT_EQ(entries(game("")), std::vector<std::string>{"today.dat"});
 }
 

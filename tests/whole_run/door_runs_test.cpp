@@ -520,6 +520,42 @@ TEST(WholeRunShared, ADropFileThatIsAnotherUsersLinkIsNotRead) {
       << readFile(game.path("VESTIB.ERR"));
 }
 
+// The names in the game directory, sorted.
+std::vector<std::string> entryNames(const GameDir& game) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Closes the game directory as a sysop does: root's, 0755, with 0666 files.
+// Gives the names in it.
+std::vector<std::string> closeToItsNodeUsers(const GameDir& game) {
+  EXPECT_EQ(::chmod(game.dir.path().c_str(), 0755), 0);
+  for (const auto& entry : fs::directory_iterator(game.dir.path())) EXPECT_EQ(::chmod(entry.path().c_str(), 0666), 0);
+  return entryNames(game);
+}
+
+DoorProcess::Options nodeUserOptions(const GameDir& game) {
+  auto options = game.door();
+  options.user = nodeUser(1);
+  options.keepStandardError = true;
+  return options;
+}
+
+// Solves CAT, quits and views the top ten, and checks the door ends well.
+void playCatAndViewTheTopTen(DoorProcess& door) {
+  ASSERT_TRUE(startANewWord(door)) << door.callerBytes();
+  door.sendAsCaller("CAT");
+  ASSERT_TRUE(waitForLetterBoards(door, 2));
+  door.sendAsCaller("Q");
+  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
+  door.sendAsCaller("Y");
+  door.waitForCaller("Enter");
+  door.sendAsCaller("\r");
+  EXPECT_EQ(door.waitForExit(), 0);
+}
+
 // A root-owned 0755 game directory with 0666 files, the files of an earlier
 // play among them: another user plays a word and ends with the top ten,
 // writing every file in place and adding none (no lock files either).
@@ -534,31 +570,11 @@ TEST(WholeRunShared, AnotherUserPlaysInAGameDirectoryItMayNotAddFilesTo) {
   writeFile(game.path("Varra!.BUL"), topTen);
   for (const char* name : {"Varra!.BLT", "Varra!G.BLT", "varra!.log", "VESTIB.ERR"}) writeFile(game.path(name), "");
   writeFile(game.path("DOOR.SYS"), doorSysText("CLOSED CALLER", 60));
-  ASSERT_EQ(::chmod(game.dir.path().c_str(), 0755), 0);
-  std::vector<std::string> before;
-  for (const auto& entry : fs::directory_iterator(game.dir.path())) {
-    ASSERT_EQ(::chmod(entry.path().c_str(), 0666), 0);
-    before.push_back(entry.path().filename().string());
-  }
-  auto options = game.door();
-  options.user = nodeUser(1);
-  options.keepStandardError = true;
-  DoorProcess door(options);
-  ASSERT_TRUE(startANewWord(door)) << door.callerBytes();
-  door.sendAsCaller("CAT");
-  ASSERT_TRUE(waitForLetterBoards(door, 2));
-  door.sendAsCaller("Q");
-  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-  door.sendAsCaller("Y");
-  door.waitForCaller("Enter");
-  door.sendAsCaller("\r");
-  EXPECT_EQ(door.waitForExit(), 0);
+  const std::vector<std::string> before = closeToItsNodeUsers(game);
+  DoorProcess door(nodeUserOptions(game));
+  ASSERT_NO_FATAL_FAILURE(playCatAndViewTheTopTen(door));
   EXPECT_EQ(readFile(game.path("VESTIB.ERR")), "");
-  std::vector<std::string> after;
-  for (const auto& entry : fs::directory_iterator(game.dir.path())) after.push_back(entry.path().filename().string());
-  std::sort(before.begin(), before.end());
-  std::sort(after.begin(), after.end());
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(entryNames(game), before);
   EXPECT_NE(readFile(game.path("Varra!.BUL")).find("Closed Caller"), std::string::npos);
   EXPECT_NE(readFile(game.path("today.dat")).find("\"CLOSED CALLER\""), std::string::npos);
   EXPECT_NE(readFile(game.path("players.dat")).find("CLOSED CALLER"), std::string::npos);
@@ -580,31 +596,11 @@ TEST(WholeRunShared, AFirstPlayAsAnotherUserInAGameDirectoryItMayNotAddFilesTo) 
   game.configure("DOOR.SYS");
   game.onlyWord("cat");
   writeFile(game.path("DOOR.SYS"), doorSysText("FIRST CALLER", 60));
-  ASSERT_EQ(::chmod(game.dir.path().c_str(), 0755), 0);
-  std::vector<std::string> before;
-  for (const auto& entry : fs::directory_iterator(game.dir.path())) {
-    ASSERT_EQ(::chmod(entry.path().c_str(), 0666), 0);
-    before.push_back(entry.path().filename().string());
-  }
-  auto options = game.door();
-  options.user = nodeUser(1);
-  options.keepStandardError = true;
-  DoorProcess door(options);
-  ASSERT_TRUE(startANewWord(door)) << door.callerBytes();
-  door.sendAsCaller("CAT");
-  ASSERT_TRUE(waitForLetterBoards(door, 2));
-  door.sendAsCaller("Q");
-  ASSERT_TRUE(door.waitForCaller("(Y/N)"));
-  door.sendAsCaller("Y");
-  door.waitForCaller("Enter");
-  door.sendAsCaller("\r");
-  EXPECT_EQ(door.waitForExit(), 0);
+  const std::vector<std::string> before = closeToItsNodeUsers(game);
+  DoorProcess door(nodeUserOptions(game));
+  ASSERT_NO_FATAL_FAILURE(playCatAndViewTheTopTen(door));
   EXPECT_EQ(door.standardErrorBytes(), "");
-  std::vector<std::string> after;
-  for (const auto& entry : fs::directory_iterator(game.dir.path())) after.push_back(entry.path().filename().string());
-  std::sort(before.begin(), before.end());
-  std::sort(after.begin(), after.end());
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(entryNames(game), before);
   EXPECT_FALSE(fs::exists(game.path("VESTIB.ERR")));
   EXPECT_EQ(readFile(game.path("today.dat")), "\"Joe Nobody\"\r\n\"FIRST CALLER\"\r\n");
   EXPECT_NE(readFile(game.path("players.dat")).find("FIRST CALLER"), std::string::npos);
